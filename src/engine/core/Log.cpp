@@ -33,6 +33,18 @@ void Log::Error(std::string_view _message) {
     }
 }
 
+void Log::Always(std::string_view _message) {
+    LogState& state = State();
+    if (state.observer) {
+        state.observer(_message);
+    }
+    if (state.sink) {
+        state.sink(_message);
+    } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(_message.size()), _message.data());
+    }
+}
+
 void Log::SetEnabled(bool _enabled) { State().enabled = _enabled; }
 bool Log::IsEnabled() { return State().enabled; }
 void Log::SetSink(Sink _sink) { State().sink = std::move(_sink); }

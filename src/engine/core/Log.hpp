@@ -13,6 +13,9 @@ public:
     using Sink = std::function<void(std::string_view)>;
 
     static void Error(std::string_view _message);
+    // Faults in data files (a broken level, a bad setting): written to the
+    // sink even while the logger is switched off, since nobody could see them otherwise.
+    static void Always(std::string_view _message);
 
     static void SetEnabled(bool _enabled);
     static bool IsEnabled();
