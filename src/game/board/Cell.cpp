@@ -1,0 +1,7 @@
+#include "game/board/Cell.hpp"
+
+namespace game {
+
+Cell::~Cell() = default;
+
+} // namespace game

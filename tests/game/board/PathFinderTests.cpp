@@ -1,0 +1,392 @@
+#include "game/board/PathFinder.hpp"
+
+#include "support/LiteralPathFinder.hpp"
+#include "support/TestBoard.hpp"
+
+#include "engine/core/HeadlessDriver.hpp"
+#include "engine/core/Random.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace game;
+using game::support::CutBy;
+using game::support::LiteralPathFinder;
+using game::support::TestBoard;
+
+namespace {
+
+using Coordinates = std::pair<int, int>;
+using CoordinatePath = std::vector<Coordinates>;
+
+std::optional<CoordinatePath> CoordinatesOf(const std::optional<Path>& _path) {
+    if (!_path) {
+        return std::nullopt;
+    }
+    CoordinatePath coordinates;
+    for (const PathCell* node : *_path) {
+        coordinates.emplace_back(node->Column(), node->Row());
+    }
+    return coordinates;
+}
+
+Coordinates CoordinatesOf(const PathCell* _node) {
+    return _node == nullptr ? Coordinates{-99, -99} : Coordinates{_node->Column(), _node->Row()};
+}
+
+std::vector<Coordinates> AllCells(int _columns, int _rows) {
+    std::vector<Coordinates> cells;
+    for (int column = 0; column < _columns; ++column) {
+        for (int row = 0; row < _rows; ++row) {
+            cells.emplace_back(column, row);
+        }
+    }
+    return cells;
+}
+
+struct EdgeCase {
+    const char* name;
+    int columns;
+    int rows;
+    std::vector<Coordinates> gaps;           // board coordinates
+    std::vector<Coordinates> cuts;           // board coordinates
+    Coordinates start;                       // path coordinates
+    std::optional<Coordinates> singleTarget; // path coordinates; the exit row when absent
+    std::optional<CoordinatePath> expected;  // path coordinates
+};
+
+std::vector<EdgeCase> EdgeCases() {
+    return {
+        {"3x3 all cut: straight up to the exit above",
+         3,
+         3,
+         {},
+         AllCells(3, 3),
+         {1, 1},
+         std::nullopt,
+         CoordinatePath{{1, 2}, {1, 3}, {1, 4}}},
+        {"3x3 all cut toward one far exit: up first, then along the exit row",
+         3,
+         3,
+         {},
+         AllCells(3, 3),
+         {1, 1},
+         Coordinates{3, 4},
+         CoordinatePath{{1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 4}}},
+        {"2x2 one corner cut: left into the ring, then up",
+         2,
+         2,
+         {},
+         {{0, 0}},
+         {1, 1},
+         std::nullopt,
+         CoordinatePath{{0, 1}, {0, 2}, {0, 3}}},
+        {"3x2 middle bottom cut: equally far exits go left",
+         3,
+         2,
+         {},
+         {{1, 0}},
+         {2, 1},
+         std::nullopt,
+         CoordinatePath{{2, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+        {"1x1 cut: one step out", 1, 1, {}, {{0, 0}}, {1, 1}, std::nullopt, CoordinatePath{{1, 2}}},
+        {"1x1 uncut: the start's own cell does not matter",
+         1,
+         1,
+         {},
+         {},
+         {1, 1},
+         std::nullopt,
+         CoordinatePath{{1, 2}}},
+        {"3x3 centre cut: boxed in", 3, 3, {}, {{1, 1}}, {2, 2}, std::nullopt, std::nullopt},
+        {"gap above the cut cell is walkable",
+         3,
+         3,
+         {{1, 2}},
+         {{1, 1}},
+         {2, 2},
+         std::nullopt,
+         CoordinatePath{{2, 3}, {2, 4}}},
+        {"an uncut cell is walkable as the search's own target",
+         3,
+         3,
+         {},
+         {{1, 1}},
+         {2, 2},
+         Coordinates{2, 3},
+         CoordinatePath{{2, 3}}},
+        {"an uncut cell blocks on the way", 3, 3, {}, {{1, 1}}, {2, 2}, Coordinates{2, 4}, std::nullopt},
+        {"a start on an exit skips its own empty path",
+         3,
+         3,
+         {},
+         {},
+         {0, 4},
+         std::nullopt,
+         CoordinatePath{{1, 4}}},
+        {"a start that is its own target gives an empty path",
+         2,
+         2,
+         {},
+         {},
+         {0, 3},
+         Coordinates{0, 3},
+         CoordinatePath{}},
+    };
+}
+
+std::optional<Path> Search(auto& _finder, TestBoard& _board, const EdgeCase& _case) {
+    PathCell& start = _board.Node(_case.start.first, _case.start.second);
+    if (_case.singleTarget) {
+        return _finder.FindPath(start, _board.Node(_case.singleTarget->first, _case.singleTarget->second));
+    }
+    return _finder.FindShortestPathToTargets(start, _board.pathGrid.lastRow);
+}
+
+// Snapshot of every node's working values, the parent as a node index.
+struct WorkingValues {
+    float gCost;
+    float hCost;
+    int parent;
+    friend bool operator==(const WorkingValues&, const WorkingValues&) = default;
+};
+
+std::vector<WorkingValues> WorkingValuesOf(const TestBoard& _board) {
+    std::vector<WorkingValues> values;
+    for (const PathCell* node : _board.pathGrid.pathCells) {
+        values.push_back({node->gCost, node->hCost, node->parentCell ? node->parentCell->Index() : -1});
+    }
+    return values;
+}
+
+// The first node whose working values differ, or an empty text.
+std::string FirstDifference(const TestBoard& _ours, const TestBoard& _literal) {
+    const std::vector<WorkingValues> ours = WorkingValuesOf(_ours);
+    const std::vector<WorkingValues> literal = WorkingValuesOf(_literal);
+    for (std::size_t index = 0; index < ours.size(); ++index) {
+        if (!(ours[index] == literal[index])) {
+            std::ostringstream text;
+            const PathCell& node = *_ours.pathGrid.pathCells[index];
+            text << "node (" << node.Column() << ", " << node.Row() << "): g " << ours[index].gCost << " vs "
+                 << literal[index].gCost << ", h " << ours[index].hCost << " vs " << literal[index].hCost
+                 << ", parent " << ours[index].parent << " vs " << literal[index].parent;
+            return text.str();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(PathFinder, GivesThePathsOfTheEdgeCases) {
+    for (const EdgeCase& edgeCase : EdgeCases()) {
+        SCOPED_TRACE(edgeCase.name);
+        TestBoard board(edgeCase.columns, edgeCase.rows, edgeCase.gaps);
+        for (const Coordinates& cut : edgeCase.cuts) {
+            board.Cut(cut.first, cut.second);
+        }
+        PathFinder& finder = board.AddFinder();
+        EXPECT_EQ(CoordinatesOf(Search(finder, board, edgeCase)), edgeCase.expected);
+
+        TestBoard literalBoard(edgeCase.columns, edgeCase.rows, edgeCase.gaps);
+        for (const Coordinates& cut : edgeCase.cuts) {
+            literalBoard.Cut(cut.first, cut.second);
+        }
+        LiteralPathFinder literal;
+        EXPECT_EQ(CoordinatesOf(Search(literal, literalBoard, edgeCase)), edgeCase.expected)
+            << "the reference search disagrees";
+    }
+}
+
+TEST(PathFinder, CellsCutLaterInTheSameFrameStillBlockUntilTheirDestructionTakesEffect) {
+    TestBoard board(1, 2);
+    engine::HeadlessDriver driver(board.scene);
+    PathFinder& finder = board.AddFinder();
+    board.scene.Destroy(board.Slot(0, 1)->GetGameObject());
+    EXPECT_EQ(finder.FindShortestPathToTargets(board.NodeOfCell(0, 0), board.pathGrid.lastRow)->size(), 3u)
+        << "around the cell above, through the ring";
+    driver.StepFrame();
+    EXPECT_EQ(CoordinatesOf(finder.FindShortestPathToTargets(board.NodeOfCell(0, 0), board.pathGrid.lastRow)),
+              (CoordinatePath{{1, 2}, {1, 3}}));
+}
+
+TEST(PathFinder, StartKeepsItsEarlierCostWhichShiftsEveryCostAlike) {
+    TestBoard board(3, 3);
+    for (const Coordinates& cell : AllCells(3, 3)) {
+        board.Cut(cell.first, cell.second);
+    }
+    PathFinder& finder = board.AddFinder();
+    PathCell& start = board.Node(1, 1);
+    PathCell& target = board.Node(3, 4);
+    start.gCost = 7.0f;
+    start.hCost = 99.0f;
+
+    EXPECT_EQ(CoordinatesOf(finder.FindPath(start, target)),
+              (CoordinatePath{{1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(start.gCost, 7.0f);
+    EXPECT_EQ(start.hCost, 99.0f);
+    EXPECT_EQ(target.gCost, 12.0f);
+    EXPECT_EQ(target.hCost, 0.0f);
+    EXPECT_EQ(CoordinatesOf(target.parentCell), Coordinates(2, 4));
+    EXPECT_EQ(finder.startCell, &start);
+    EXPECT_EQ(finder.targetCell, &target);
+}
+
+TEST(PathFinder, AnAttemptTowardTheExitsLeavesTheLastExitAsTarget) {
+    for (const bool isBoxedIn : {false, true}) {
+        TestBoard board(3, 3);
+        board.Cut(1, 1);
+        if (!isBoxedIn) {
+            board.Cut(1, 2);
+        }
+        PathFinder& finder = board.AddFinder();
+        EXPECT_EQ(finder.FindShortestPathToTargets(board.Node(2, 2), board.pathGrid.lastRow).has_value(),
+                  !isBoxedIn);
+        EXPECT_EQ(finder.targetCell, board.pathGrid.lastRow.back());
+        EXPECT_EQ(finder.startCell, &board.Node(2, 2));
+    }
+}
+
+TEST(PathFinder, NeighboursAreUpDownLeftRightThatAreFreeOrTheTarget) {
+    TestBoard board(3, 3);
+    PathFinder& finder = board.AddFinder();
+    PathCell& centre = board.Node(2, 2);
+    const auto neighbours = [&finder](PathCell& _node) {
+        std::vector<Coordinates> found;
+        for (const PathCell* neighbour : finder.GetNeighbors(_node)) {
+            found.push_back(CoordinatesOf(neighbour));
+        }
+        return found;
+    };
+
+    EXPECT_EQ(neighbours(centre), std::vector<Coordinates>{});
+    finder.targetCell = &board.Node(3, 2);
+    EXPECT_EQ(neighbours(centre), (std::vector<Coordinates>{{3, 2}}));
+    for (const Coordinates& cell : AllCells(3, 3)) {
+        board.Cut(cell.first, cell.second);
+    }
+    EXPECT_EQ(neighbours(centre), (std::vector<Coordinates>{{2, 3}, {2, 1}, {1, 2}, {3, 2}}));
+    EXPECT_EQ(neighbours(board.Node(0, 0)), (std::vector<Coordinates>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(neighbours(board.Node(4, 4)), (std::vector<Coordinates>{{4, 3}, {3, 4}}));
+}
+
+TEST(PathFinder, DistanceCountsColumnsAndRowsApart) {
+    TestBoard board(4, 4);
+    EXPECT_EQ(PathFinder::GetDistance(board.Node(0, 0), board.Node(3, 5)), 8.0f);
+    EXPECT_EQ(PathFinder::GetDistance(board.Node(3, 5), board.Node(0, 0)), 8.0f);
+    EXPECT_EQ(PathFinder::GetDistance(board.Node(2, 1), board.Node(2, 1)), 0.0f);
+    EXPECT_EQ(PathFinder::GetDistance(board.Node(5, 1), board.Node(4, 1)), 1.0f);
+}
+
+TEST(PathFinder, PathExistsTellsWhetherAnyTargetCanBeReached) {
+    TestBoard board(3, 3);
+    board.Cut(1, 1);
+    PathFinder& finder = board.AddFinder();
+    PathCell& centre = board.Node(2, 2);
+    centre.gCost = 5.0f;
+    EXPECT_FALSE(finder.PathExists(centre, board.pathGrid.lastRow));
+    EXPECT_EQ(centre.gCost, 0.0f) << "PathExists starts from fresh costs";
+
+    // The target of the last FindPath is let through as if it were free, and
+    // (2, 3) opens onto the exit above it.
+    ASSERT_TRUE(finder.FindPath(centre, board.Node(2, 3)).has_value());
+    EXPECT_TRUE(finder.PathExists(centre, board.pathGrid.lastRow));
+    EXPECT_FALSE(board.AddFinder().PathExists(centre, board.pathGrid.lastRow));
+    PathCell* const itself[] = {&centre};
+    EXPECT_TRUE(finder.PathExists(centre, itself));
+    EXPECT_FALSE(finder.PathExists(centre, {}));
+}
+
+// Random boards, each searched several times in a row by two characters, so
+// that every search starts from the working values the earlier ones left. Ours
+// and the reference run on twin boards and must agree on every result and on
+// every node's working values after every search.
+TEST(PathFinder, MatchesThePlainSearchOnRandomBoards) {
+    int foundCount = 0;
+    int failedCount = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        engine::Random random(seed);
+        const int columns = random.Range(1, 13);
+        const int rows = random.Range(1, 13);
+        const float gapChance = random.Range(0.0f, 0.3f);
+        const float cutChance = random.Range(0.0f, 0.8f);
+        std::vector<Coordinates> gaps;
+        std::vector<Coordinates> cells;
+        for (const Coordinates& cell : AllCells(columns, rows)) {
+            (random.Value() < gapChance ? gaps : cells).push_back(cell);
+        }
+        TestBoard ours(columns, rows, gaps);
+        TestBoard literal(columns, rows, gaps);
+        const auto cut = [&](const Coordinates& _cell) {
+            const CutBy cutBy = random.Value() < 0.5f ? CutBy::EmptyingTheNode : CutBy::DestroyingTheCell;
+            ours.Cut(_cell.first, _cell.second, cutBy);
+            literal.Cut(_cell.first, _cell.second, cutBy);
+        };
+        for (const Coordinates& cell : cells) {
+            if (random.Value() < cutChance) {
+                cut(cell);
+            }
+        }
+        PathFinder* finders[] = {&ours.AddFinder(), &ours.AddFinder()};
+        LiteralPathFinder literalFinders[2];
+        const int nodeCount = static_cast<int>(ours.pathGrid.pathCells.size());
+
+        for (int search = 0; search < 6; ++search) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", search " + std::to_string(search) + ", " +
+                         std::to_string(columns) + "x" + std::to_string(rows));
+            if (!cells.empty() && random.Value() < 0.5f) {
+                cut(cells[static_cast<std::size_t>(random.Range(0, static_cast<int>(cells.size())))]);
+            }
+            // Mostly freed characters on cells, sometimes any node.
+            int startIndex = random.Range(0, nodeCount);
+            if (!cells.empty() && random.Value() < 0.8f) {
+                const Coordinates cell =
+                    cells[static_cast<std::size_t>(random.Range(0, static_cast<int>(cells.size())))];
+                startIndex = ours.NodeOfCell(cell.first, cell.second).Index();
+            }
+            std::vector<PathCell*> ourTargets;
+            std::vector<PathCell*> literalTargets;
+            const int targetCount = random.Range(1, 7);
+            for (int index = 0; index < targetCount; ++index) {
+                const int targetIndex = random.Range(0, nodeCount);
+                ourTargets.push_back(ours.pathGrid.pathCells[static_cast<std::size_t>(targetIndex)]);
+                literalTargets.push_back(literal.pathGrid.pathCells[static_cast<std::size_t>(targetIndex)]);
+            }
+            PathCell& ourStart = *ours.pathGrid.pathCells[static_cast<std::size_t>(startIndex)];
+            PathCell& literalStart = *literal.pathGrid.pathCells[static_cast<std::size_t>(startIndex)];
+            const int character = random.Range(0, 2);
+            PathFinder& finder = *finders[character];
+            LiteralPathFinder& literalFinder = literalFinders[character];
+
+            const int kind = random.Range(0, 10);
+            if (kind < 6) {
+                const std::optional<Path> path =
+                    finder.FindShortestPathToTargets(ourStart, ours.pathGrid.lastRow);
+                ASSERT_EQ(CoordinatesOf(path), CoordinatesOf(literalFinder.FindShortestPathToTargets(
+                                                   literalStart, literal.pathGrid.lastRow)));
+                ++(path ? foundCount : failedCount);
+            } else if (kind < 8) {
+                ASSERT_EQ(
+                    CoordinatesOf(finder.FindShortestPathToTargets(ourStart, ourTargets)),
+                    CoordinatesOf(literalFinder.FindShortestPathToTargets(literalStart, literalTargets)));
+            } else if (kind < 9) {
+                ASSERT_EQ(CoordinatesOf(finder.FindPath(ourStart, *ourTargets.front())),
+                          CoordinatesOf(literalFinder.FindPath(literalStart, *literalTargets.front())));
+            } else {
+                ASSERT_EQ(finder.PathExists(ourStart, ourTargets),
+                          literalFinder.PathExists(literalStart, literalTargets));
+            }
+            ASSERT_EQ(FirstDifference(ours, literal), "");
+            ASSERT_EQ(CoordinatesOf(finder.targetCell), CoordinatesOf(literalFinder.targetCell));
+            ASSERT_EQ(CoordinatesOf(finder.startCell), CoordinatesOf(literalFinder.startCell));
+        }
+    }
+    // Both outcomes of a character's attempt must have been compared often.
+    EXPECT_GT(foundCount, 300);
+    EXPECT_GT(failedCount, 50);
+}
