@@ -1,0 +1,25 @@
+#include "game/board/CellsContainer.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "game/board/Cell.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+Cell* CellsContainer::GetClosestCell(const glm::vec3& _objectPosition) const {
+    Cell* closest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Cell* cell : GetComponentsInChildren<Cell>()) {
+        const glm::vec3 delta = _objectPosition - cell->GetTransform().GetPosition();
+        const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+        if (distance < best) {
+            best = distance;
+            closest = cell;
+        }
+    }
+    return closest;
+}
+
+} // namespace game

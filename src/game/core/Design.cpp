@@ -1,0 +1,52 @@
+#include "game/core/Design.hpp"
+
+#include "engine/platform/AssetStore.hpp"
+#include "engine/platform/JsonReader.hpp"
+#include "game/core/DesignReader.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/GamePlatform.hpp"
+
+namespace game {
+namespace {
+
+template <typename Record>
+std::shared_ptr<const Record> LoadSubAsset(const std::string& _folder, const std::string& _name,
+                                           Record (*_read)(const engine::JsonReader&)) {
+    const engine::AssetStore& assets = *GamePlatform::Get().assets;
+    const std::string path = _folder + _name;
+    const nlohmann::json json = assets.LoadJson(path);
+    return std::make_shared<const Record>(_read(engine::JsonReader(json, assets.DisplayPath(path))));
+}
+
+} // namespace
+
+void Design::LoadDesign() {
+    loadedGameSkin = LoadSubAsset("Settings/GameSkins/", gameSkinName, &DesignReader::ReadGameSkin);
+    loadedLevelDesign = LoadSubAsset("Settings/Levels/", levelDesignName, &DesignReader::ReadLevelDesign);
+    loadedUiDesign = LoadSubAsset("Settings/UI/", uiDesignName, &DesignReader::ReadUIDesign);
+    loadedVibrationDesign = LoadSubAsset("Settings/Vibrations/", vibrationDesignName, &DesignReader::ReadVibrationDesign);
+    loadedSoundDesign = LoadSubAsset("Settings/Sounds/", soundDesignName, &DesignReader::ReadSoundDesign);
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->LoadLandingScreen();
+    }
+}
+
+PowerupInfo Design::GetPowerupInfo(PowerupType _powerupType) const {
+    for (const PowerupInfo& info : powerups) {
+        if (info.powerupType == _powerupType) {
+            return info;
+        }
+    }
+    return powerups.front();
+}
+
+std::shared_ptr<TutorialInfo> Design::GetTutorialInfo(int _level) const {
+    for (const std::shared_ptr<TutorialInfo>& info : tutorialInfoList) {
+        if (info->level == _level) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace game

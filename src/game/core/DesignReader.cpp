@@ -1,0 +1,211 @@
+#include "game/core/DesignReader.hpp"
+
+#include "engine/platform/JsonReader.hpp"
+
+namespace game {
+namespace {
+
+glm::vec4 ReadColor(const engine::JsonReader& _reader) {
+    const engine::JsonReader channels = _reader.Array();
+    if (channels.Size() != 4) {
+        _reader.Fail({}, "expected [red, green, blue, alpha]");
+    }
+    return {channels.At(0).Float(), channels.At(1).Float(), channels.At(2).Float(), channels.At(3).Float()};
+}
+
+engine::AnimationCurve ReadCurve(const engine::JsonReader& _reader) {
+    try {
+        return engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());
+    } catch (const engine::AssetError&) {
+        throw;
+    } catch (const std::exception& error) {
+        _reader.Fail({}, error.what());
+    }
+}
+
+template <typename Enum>
+Enum ReadEnum(const engine::JsonReader& _reader, std::string_view _field,
+              std::optional<Enum> (*_parse)(std::string_view), const char* _expected) {
+    const std::string text = _reader.String(_field);
+    const std::optional<Enum> value = _parse(text);
+    if (!value) {
+        _reader.Fail(_field, "unknown value \"" + text + "\" (expected " + _expected + ")");
+    }
+    return *value;
+}
+
+PresetType ReadPreset(const engine::JsonReader& _reader, std::string_view _field) {
+    return ReadEnum<PresetType>(_reader, _field, &ParsePresetType, "None, Selection ... SoftImpact, CollectPiece, Match");
+}
+
+MatchType ReadColour(const engine::JsonReader& _reader, std::string_view _field) {
+    return ReadEnum<MatchType>(_reader, _field, &ParseMatchType, "Default or Type1 to Type6");
+}
+
+} // namespace
+
+CurveAnim DesignReader::ReadCurveAnim(const engine::JsonReader& _reader) {
+    CurveAnim anim;
+    anim.time = _reader.Float("time");
+    anim.curve = ReadCurve(_reader.Object("curve"));
+    return anim;
+}
+
+MaterialInfo DesignReader::ReadMaterial(const engine::JsonReader& _reader) {
+    MaterialInfo material;
+    material.name = _reader.String("name");
+    material.color = ReadColor(_reader.Object().Array("color"));
+    return material;
+}
+
+void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design) {
+    _design.gameSkinName = _reader.String("gameSkinName");
+    _design.levelDesignName = _reader.String("levelDesignName");
+    _design.uiDesignName = _reader.String("uiDesignName");
+    _design.vibrationDesignName = _reader.String("vibrationDesignName");
+    _design.soundDesignName = _reader.String("soundDesignName");
+    _design.skipButtonShowDelay = _reader.OptionalFloat("skipButtonShowDelay").value_or(10.0f);
+
+    const engine::JsonReader shake = _reader.Object("cameraShakeInfo");
+    _design.cameraShakeInfo = {shake.Float("duration"), shake.Float("strength"), shake.Int("vibrato"),
+                               shake.Float("randomness")};
+    _design.cameraMinHight = _reader.Float("cameraMinHight");
+
+    const engine::JsonReader gameplay = _reader.Object("gameplay");
+    GameplaySettings& play = _design.gameplay;
+    play.showLevelWinDelay = gameplay.Float("showLevelWinDelay");
+    play.showLevelDieDelay = gameplay.Float("showLevelDieDelay");
+    play.dockHoleHoldingCount = gameplay.Int("dockHoleHoldingCount");
+    if (play.dockHoleHoldingCount < 1) {
+        gameplay.Fail("dockHoleHoldingCount", "must be at least 1");
+    }
+    const engine::JsonReader spawn = gameplay.Object("pipeBoxSpawn");
+    play.pipeBoxSpawn = {spawn.Float("delay"), spawn.Float("time"), ReadCurve(spawn.Object("curve"))};
+    play.characterRotateTime = gameplay.Float("characterRotateTime");
+    play.characterMoveSpeed = gameplay.Float("characterMoveSpeed");
+    if (!(play.characterMoveSpeed > 0.0f)) {
+        gameplay.Fail("characterMoveSpeed", "must be above 0");
+    }
+    play.dropPiece = ReadCurveAnim(gameplay.Object("dropPiece"));
+    play.topCellDieWarningTime = gameplay.Float("topCellDieWarningTime");
+    play.topCellDieWarningColor = ReadColor(gameplay.Array("topCellDieWarningColor"));
+
+    _design.powerups.clear();
+    for (const engine::JsonReader& entry : _reader.Array("powerups").Elements()) {
+        PowerupInfo info;
+        info.powerupType = ReadEnum<PowerupType>(entry, "powerupType", &ParsePowerupType, "Type1, Type2 or Type3");
+        info.unlockLevel = entry.Int("unlockLevel");
+        info.startPowerupCount = entry.Int("startPowerupCount");
+        info.powerupTutorial = entry.OptionalString("powerupTutorial").value_or("");
+        info.buyPopupIcon = entry.String("buyPopupIcon");
+        info.buyPopupName = entry.String("buyPopupName");
+        info.buyPopupDescription = entry.String("buyPopupDescription");
+        info.buyAmount = entry.Int("buyAmount");
+        info.buyCost = entry.Int("buyCost");
+        _design.powerups.push_back(std::move(info));
+    }
+    if (_design.powerups.empty()) {
+        _reader.Fail("powerups", "needs at least one entry");
+    }
+
+    _design.tutorialInfoList.clear();
+    for (const engine::JsonReader& entry : _reader.Array("tutorialInfoList").Elements()) {
+        auto info = std::make_shared<TutorialInfo>();
+        info->level = entry.Int("level");
+        for (const engine::JsonReader& step : entry.Array("tutorialPrefabs").Elements()) {
+            info->tutorialPrefabs.push_back(
+                {step.Bool("isUI"), step.Bool("dontRemoveOnTap"), step.String("tutorialPrefab")});
+        }
+        _design.tutorialInfoList.push_back(std::move(info));
+    }
+
+    const engine::JsonReader coins = _reader.Object("coinsInfo");
+    CoinsInfo& coin = _design.coinsInfo;
+    coin.coinsStartCount = coins.Int("coinsStartCount");
+    coin.coinsPerLevel = coins.Int("coinsPerLevel");
+    coin.uiCoinsMoveToEndFinishDelay = coins.Float("uiCoinsMoveToEndFinishDelay");
+    coin.uiCoinsMoveToEndMaxDelay = coins.Float("uiCoinsMoveToEndMaxDelay");
+    coin.uiCoinsSplitOffsetMax = coins.Float("uiCoinsSplitOffsetMax");
+    coin.uiCoinsSplitAnim = ReadCurveAnim(coins.Object("uiCoinsSplitAnim"));
+    coin.uiCoinsMoveToEndAnim = ReadCurveAnim(coins.Object("uiCoinsMoveToEndAnim"));
+
+    const engine::JsonReader hearts = _reader.Object("heartsInfo");
+    HeartsInfo& heart = _design.heartsInfo;
+    heart.heartsStartCount = hearts.Int("heartsStartCount");
+    heart.heartsMaxCount = hearts.Int("heartsMaxCount");
+    heart.nextHeartsToGive = hearts.Int("nextHeartsToGive");
+    heart.nextHeartsMinutes = hearts.Int("nextHeartsMinutes");
+    heart.refillCost = hearts.Int("refillCost");
+    if (heart.nextHeartsMinutes < 1) {
+        hearts.Fail("nextHeartsMinutes", "must be at least 1");
+    }
+}
+
+GameSkin DesignReader::ReadGameSkin(const engine::JsonReader& _reader) {
+    GameSkin skin;
+    skin.outlineMaterial = ReadMaterial(_reader.Object("outlineMaterial"));
+    skin.cellPrefab = _reader.String("cellPrefab");
+    skin.topCell = _reader.String("topCell");
+    skin.dockCell = _reader.String("dockCell");
+    skin.dockWarningPrefab = _reader.String("dockWarningPrefab");
+    for (const engine::JsonReader& entry : _reader.Array("characterVisuals").Elements()) {
+        skin.characterVisuals.push_back(
+            {ReadColour(entry, "matchType"), entry.String("prefab"), ReadMaterial(entry.Object("holeMaterial"))});
+    }
+    for (const engine::JsonReader& entry : _reader.Array("pieceVisuals").Elements()) {
+        skin.pieceVisuals.push_back(
+            {ReadColour(entry, "matchType"), entry.String("prefab"), entry.String("breakParticles")});
+    }
+    return skin;
+}
+
+LevelDesign DesignReader::ReadLevelDesign(const engine::JsonReader& _reader) {
+    LevelDesign levels;
+    for (const engine::JsonReader& entry : _reader.Array("levelPrefabs").Elements()) {
+        // A null entry is a missing reference; the loader reports it when it is played.
+        levels.levelPrefabs.push_back(entry.Json().is_null() ? std::string() : entry.String());
+    }
+    if (levels.levelPrefabs.empty()) {
+        _reader.Fail("levelPrefabs", "needs at least one level");
+    }
+    const engine::JsonReader endless = _reader.Array("endlessIndexes");
+    for (std::size_t index = 0; index < endless.Size(); ++index) {
+        const int value = endless.At(index).Int();
+        if (value < 0 || value >= static_cast<int>(levels.levelPrefabs.size())) {
+            endless.At(index).Fail({}, "is not an index into levelPrefabs");
+        }
+        levels.endlessIndexes.push_back(value);
+    }
+    return levels;
+}
+
+UIDesign DesignReader::ReadUIDesign(const engine::JsonReader& _reader) {
+    UIDesign ui;
+    ui.returnToMainMenuLevel = _reader.Int("returnToMainMenuLevel");
+    ui.mainMenuPrevLevel = _reader.Int("mainMenuPrevLevel");
+    ui.mainMenuFutureLevel = _reader.Int("mainMenuFutureLevel");
+    ui.showLevelOffset = _reader.Float("showLevelOffset");
+    ui.mainPage = _reader.String("mainPage");
+    ui.gameplayPage = _reader.String("gameplayPage");
+    ui.levelWinPopup = _reader.String("levelWinPopup");
+    ui.levelDiePopup = _reader.String("levelDiePopup");
+    ui.settingsPopup = _reader.String("settingsPopup");
+    ui.buyPowerupPopup = _reader.String("buyPowerupPopup");
+    ui.outOfLivesPopup = _reader.String("outOfLivesPopup");
+    ui.heartWarningPopup = _reader.String("heartWarningPopup");
+    ui.goalPopup = _reader.String("goalPopup");
+    return ui;
+}
+
+VibrationDesign DesignReader::ReadVibrationDesign(const engine::JsonReader& _reader) {
+    return {ReadPreset(_reader, "selectCell"),      ReadPreset(_reader, "cut"),
+            ReadPreset(_reader, "characterExitDock"), ReadPreset(_reader, "collectPiece"),
+            ReadPreset(_reader, "levelWin"),        ReadPreset(_reader, "levelDie")};
+}
+
+SoundDesign DesignReader::ReadSoundDesign(const engine::JsonReader& _reader) {
+    return {_reader.String("bgMusic"), _reader.String("swipe"), _reader.String("drop"), _reader.String("merge"),
+            _reader.String("button"), _reader.String("levelWin"), _reader.String("levelDie")};
+}
+
+} // namespace game

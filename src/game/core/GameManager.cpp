@@ -1,0 +1,66 @@
+#include "game/core/GameManager.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/core/AudioPlayer.hpp"
+#include "game/core/GameSettings.hpp"
+#include "game/core/HapticPlayer.hpp"
+#include "game/core/Hearts.hpp"
+#include "game/core/SavedData.hpp"
+#include "game/levels/LevelEvents.hpp"
+
+namespace game {
+namespace {
+engine::Ref<GameManager>& Held() {
+    static engine::Ref<GameManager> instance;
+    return instance;
+}
+} // namespace
+
+GameManager* GameManager::Instance() { return Held().Get(); }
+
+void GameManager::Awake() {
+    if (Held()) {
+        GetScene().Destroy(GetGameObject());
+        return;
+    }
+    Held() = engine::Ref<GameManager>(*this);
+}
+
+void GameManager::Start() {
+    GetScene().GetTime().targetFrameRate = 60;
+    engine::Log::SetEnabled(false);
+    hearts = &GetGameObject().AddComponent<Hearts>();
+    hapticPlayer = &GetGameObject().AddComponent<HapticPlayer>();
+    audioPlayer = &GetGameObject().AddComponent<AudioPlayer>();
+}
+
+void GameManager::LoadLandingScreen() {
+    LevelEvents::Instance().SendOnUnloadLevel(false);
+    LevelEvents::Instance().SendOnLoadLevel();
+    StopAllRoutines();
+    StartRoutine(MoveToScreen());
+}
+
+engine::Routine GameManager::MoveToScreen() {
+    co_await engine::WaitUntil{[this] { return hearts != nullptr && hearts->IsLoaded(); }};
+    const int currentLevel = SavedData::Instance().GetCurrentLevel();
+    const int returnToMainMenuLevel = GameSettings::GetDesign().uiDesign().returnToMainMenuLevel;
+    if (currentLevel + 1 > returnToMainMenuLevel) {
+        OpenMainPage();
+        co_return;
+    }
+    if (hearts->currentHearts == 0) {
+        OpenMainPage();
+        co_return;
+    }
+    LevelEvents::Instance().SendOnStartLevel(false);
+}
+
+void GameManager::OpenMainPage() {
+    if (mainPageOpener) {
+        mainPageOpener();
+    }
+}
+
+} // namespace game

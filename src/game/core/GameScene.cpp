@@ -1,0 +1,35 @@
+#include "game/core/GameScene.hpp"
+
+#include "engine/camera/Camera.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/GameplayCamera.hpp"
+#include "game/core/InputChecker.hpp"
+#include "game/levels/Level.hpp"
+#include "game/levels/LevelLoader.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace game {
+
+void GameScene::Build(engine::Scene& _scene) {
+    _scene.CreateObject("GameManager").AddComponent<GameManager>();
+
+    engine::GameObject& levelRoot = _scene.CreateObject("LevelRoot");
+    levelRoot.AddComponent<LevelLoader>();
+    levelRoot.AddComponent<Level>();
+
+    // Looks straight down on the ground plane with +z up the screen.
+    engine::GameObject& cameraObject = _scene.CreateObject("GameplayCamera", &levelRoot);
+    cameraObject.GetTransform().SetPosition({0.0f, 30.0f, 0.0f});
+    cameraObject.GetTransform().SetRotation(engine::LookRotation({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 8.0f;
+    cameraObject.AddComponent<GameplayCamera>();
+
+    _scene.CreateObject("InterfaceRoot");
+    _scene.CreateObject("InputChecker").AddComponent<InputChecker>();
+}
+
+} // namespace game
