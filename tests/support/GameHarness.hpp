@@ -3,6 +3,7 @@
 // Runs the real game headless for tests: the whole scene of a session, on a
 // fixed time step, with a manual clock, recording analytics and haptics, and
 // scripted touches aimed at named cells through the gameplay camera.
+// The game's singletons are process-wide: run one harness at a time.
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -118,6 +119,22 @@ public:
     }
 
     engine::GameObject* Find(const std::string& _name) { return Scene().FindObject(_name); }
+    template <typename T> T* FindComponent() { return Scene().FindComponent<T>(); }
+
+    // A harness on the test level of that saved index, stepped until its board is built.
+    static std::unique_ptr<GameHarness> ForLevel(int _savedLevel, HarnessSettings _settings = {}) {
+        auto previous = _settings.prepareSave;
+        _settings.prepareSave = [_savedLevel, previous](engine::PreferencesStore& _store) {
+            if (previous) {
+                previous(_store);
+            }
+            _store.SetInt("CurrentLevel", _savedLevel);
+        };
+        auto harness = std::make_unique<GameHarness>(std::move(_settings));
+        harness->StepUntil([&] { return harness->Find("C0_R0") != nullptr; }, 30);
+        harness->Step(); // cells and characters start
+        return harness;
+    }
 
     // Screen pixel of an object's world position as the gameplay camera sees it.
     glm::vec2 ScreenPointOf(const std::string& _name) {
