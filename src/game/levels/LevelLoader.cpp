@@ -146,7 +146,9 @@ void LevelLoader::OnLevelWin() {
     if (engine::AnalyticsSink* analytics = GamePlatform::Get().analytics) {
         analytics->GameFinished(engine::GameOutcome::Won, 0.0f, saved.GetCurrentLevel() + 1);
     }
-    saved.SetCurrentLevel(CurrentLevel() + 1);
+    // The saved level moves on by one. Moving on from the mapped index instead
+    // would send a player past the authored list back into it.
+    saved.SetCurrentLevel(saved.GetCurrentLevel() + 1);
     LoadLevel();
 }
 

@@ -111,3 +111,14 @@ TEST(LevelLoader, EmptyReferenceIsReportedAndLoadsNothing) {
     EXPECT_NE(std::find(issued.begin(), issued.end(), "Current Level with index: 0 has null reference"), issued.end());
     EXPECT_EQ(LevelLoader::Instance()->GetCreatedLevel(), nullptr);
 }
+
+TEST(LevelLoader, AWinPastTheAuthoredListMovesTheSavedLevelOnByOne) {
+    HarnessSettings settings;
+    settings.prepareSave = [](engine::PreferencesStore& _store) { _store.SetInt("CurrentLevel", 20); };
+    GameHarness harness(settings); // 8 test levels, replay list [0]: saved 20 plays level 0
+    ASSERT_TRUE(harness.StepUntil([&] { return LevelLoader::Instance()->GetCreatedLevel() != nullptr; }));
+    EXPECT_EQ(harness.analytics->events.front().levelNumber, 21);
+    LevelEvents::Instance().SendOnLevelWin();
+    EXPECT_EQ(SavedData::Instance().GetCurrentLevel(), 21);
+    EXPECT_EQ(harness.analytics->events.back().levelNumber, 21);
+}
