@@ -38,15 +38,7 @@ GameObject& Scene::Instantiate(const Template& _template, GameObject* _parent) {
         root->activeSelf = _template.GetState() == TemplateState::Active;
         _template.Build(*root);
     }
-    if (buildDepth == 0) {
-        std::vector<Ref<Component>> toAwake = std::move(pendingAwake);
-        pendingAwake.clear();
-        for (const Ref<Component>& component : toAwake) {
-            if (Component* live = component.Get(); live && !live->awoken) {
-                AwakeComponent(*live);
-            }
-        }
-    }
+    AwakeBuiltComponents();
     return *root;
 }
 
@@ -60,16 +52,21 @@ GameObject& Scene::Instantiate(const Template& _template, GameObject* _parent, c
         root->GetTransform().SetPosition(_worldPosition);
         root->GetTransform().SetRotation(_worldRotation);
     }
-    if (buildDepth == 0) {
-        std::vector<Ref<Component>> toAwake = std::move(pendingAwake);
-        pendingAwake.clear();
-        for (const Ref<Component>& component : toAwake) {
-            if (Component* live = component.Get(); live && !live->awoken) {
-                AwakeComponent(*live);
-            }
+    AwakeBuiltComponents();
+    return *root;
+}
+
+void Scene::AwakeBuiltComponents() {
+    if (buildDepth > 0) {
+        return; // an outer copy is still being built
+    }
+    std::vector<Ref<Component>> toAwake = std::move(pendingAwake);
+    pendingAwake.clear();
+    for (const Ref<Component>& component : toAwake) {
+        if (Component* live = component.Get(); live && !live->awoken) {
+            AwakeComponent(*live);
         }
     }
-    return *root;
 }
 
 void Scene::Destroy(GameObject& _object) {

@@ -86,6 +86,7 @@ private:
 
     void OnComponentAttached(Component& _component);
     void AwakeComponent(Component& _component);
+    void AwakeBuiltComponents();
     void ReportActiveChange(GameObject& _object, bool _wasActive);
     void ReportEnabled(Component& _component, bool _enabled);
     void SetActiveState(GameObject& _object, bool _active);

@@ -16,6 +16,8 @@
 #include "game/core/GameSettings.hpp"
 #include "game/levels/LevelEvents.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,9 +25,31 @@
 namespace game {
 namespace {
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) {
-    const glm::vec3 delta = _a - _b;
-    return std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
+
+// Lowest world x and z over the live entries.
+template <typename T> glm::vec2 LowestXZ(const std::vector<engine::Ref<T>>& _items) {
+    glm::vec2 lowest(std::numeric_limits<float>::max());
+    for (const engine::Ref<T>& item : _items) {
+        if (const T* live = item.Get()) {
+            const glm::vec3 position = live->GetTransform().GetPosition();
+            lowest = glm::min(lowest, glm::vec2(position.x, position.z));
+        }
+    }
+    return lowest;
+}
+
+// Gives every entry its column and row, counted from the lowest x and z.
+template <typename T, typename Place>
+void IndexOnGrid(const std::vector<engine::Ref<T>>& _items, float _step, const Place& _place) {
+    if (_items.empty()) {
+        return;
+    }
+    const glm::vec2 lowest = LowestXZ(_items);
+    for (const engine::Ref<T>& item : _items) {
+        const glm::vec3 position = item->GetTransform().GetPosition();
+        _place(*item, GridIndex(position.x, lowest.x, _step), GridIndex(position.z, lowest.y, _step));
+    }
 }
 
 } // namespace
@@ -77,24 +101,11 @@ void Board::LoadBoard() {
     }
 
     // 3. Cell indexing and names.
-    if (!cellList.empty()) {
-        float minX = std::numeric_limits<float>::max();
-        float minZ = std::numeric_limits<float>::max();
-        for (const engine::Ref<Cell>& cell : cellList) {
-            const glm::vec3 position = cell->GetTransform().GetPosition();
-            minX = std::min(minX, position.x);
-            minZ = std::min(minZ, position.z);
-        }
-        const float step = data.GridStep();
-        for (const engine::Ref<Cell>& cell : cellList) {
-            const glm::vec3 position = cell->GetTransform().GetPosition();
-            const int column = GridIndex(position.x, minX, step);
-            const int row = GridIndex(position.z, minZ, step);
-            grid.at(static_cast<std::size_t>(column)).at(static_cast<std::size_t>(row)) = cell;
-            cell->SetMatrixCellPosition(column, row);
-            cell->GetGameObject().SetName("C" + std::to_string(column) + "_R" + std::to_string(row));
-        }
-    }
+    IndexOnGrid(cellList, data.GridStep(), [this](Cell& _cell, int _column, int _row) {
+        grid.at(static_cast<std::size_t>(_column)).at(static_cast<std::size_t>(_row)) = engine::Ref<Cell>(_cell);
+        _cell.SetMatrixCellPosition(_column, _row);
+        _cell.GetGameObject().SetName("C" + std::to_string(_column) + "_R" + std::to_string(_row));
+    });
 
     // 4. Path grid.
     CreatePathGrid();
@@ -110,24 +121,11 @@ void Board::LoadBoard() {
             topCellList.emplace_back(object.GetComponent<TopCell>());
         }
     }
-    if (!topCellList.empty()) {
-        float minX = std::numeric_limits<float>::max();
-        float minZ = std::numeric_limits<float>::max();
-        for (const engine::Ref<TopCell>& topCell : topCellList) {
-            const glm::vec3 position = topCell->GetTransform().GetPosition();
-            minX = std::min(minX, position.x);
-            minZ = std::min(minZ, position.z);
-        }
-        const float step = data.TopStep();
-        for (const engine::Ref<TopCell>& topCell : topCellList) {
-            const glm::vec3 position = topCell->GetTransform().GetPosition();
-            const int column = GridIndex(position.x, minX, step);
-            const int row = GridIndex(position.z, minZ, step);
-            topGrid.at(static_cast<std::size_t>(column)).at(static_cast<std::size_t>(row)) = topCell;
-            topCell->column = column;
-            topCell->row = row;
-        }
-    }
+    IndexOnGrid(topCellList, data.TopStep(), [this](TopCell& _topCell, int _column, int _row) {
+        topGrid.at(static_cast<std::size_t>(_column)).at(static_cast<std::size_t>(_row)) =
+            engine::Ref<TopCell>(_topCell);
+        _topCell.SetGridPosition(_column, _row);
+    });
 
     // 8. Dock holes, centred on the dock container, left to right.
     if (data.dockCellsNb > 0) {
@@ -166,18 +164,9 @@ void Board::LoadBoard() {
 }
 
 void Board::CreatePathGrid() {
-    const BoardData& data = *boardData;
-    float minX = std::numeric_limits<float>::max();
-    float minZ = std::numeric_limits<float>::max();
-    for (const engine::Ref<Cell>& cell : cellList) {
-        if (Cell* live = cell.Get()) {
-            const glm::vec3 position = live->GetTransform().GetPosition();
-            minX = std::min(minX, position.x);
-            minZ = std::min(minZ, position.z);
-        }
-    }
+    const glm::vec2 lowest = LowestXZ(cellList);
     const int rows = grid.empty() ? 0 : static_cast<int>(grid.front().size());
-    pathGrid.Create(static_cast<int>(grid.size()), rows, minX, minZ, data.GridStep(),
+    pathGrid.Create(static_cast<int>(grid.size()), rows, lowest.x, lowest.y, boardData->GridStep(),
                     [this](int _column, int _row) { return GetCell(_column, _row); });
 }
 

@@ -11,16 +11,15 @@
 #include "game/levels/Level.hpp"
 #include "game/levels/LevelEvents.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 namespace game {
 namespace {
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) {
-    const glm::vec3 delta = _a - _b;
-    return std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-}
+float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
 
 constexpr float kRayLength = 100.0f;     // how far the finger ray reaches
 constexpr float kReleaseSlack = 1.5f;    // world units beyond a step that still cut on release

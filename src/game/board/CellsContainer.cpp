@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.hpp"
 #include "game/board/Cell.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -12,8 +14,7 @@ Cell* CellsContainer::GetClosestCell(const glm::vec3& _objectPosition) const {
     Cell* closest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (Cell* cell : GetComponentsInChildren<Cell>()) {
-        const glm::vec3 delta = _objectPosition - cell->GetTransform().GetPosition();
-        const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+        const float distance = glm::distance(_objectPosition, cell->GetTransform().GetPosition());
         if (distance < best) {
             best = distance;
             closest = cell;

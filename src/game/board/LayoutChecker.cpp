@@ -23,10 +23,7 @@ bool OnLattice(float _coordinate, float _lowest, float _step) {
     return std::fabs(steps - std::nearbyint(steps)) <= kLatticeSlack;
 }
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) {
-    const glm::vec3 delta = _a - _b;
-    return std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-}
+float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
 
 struct GridCheck {
     const char* list;

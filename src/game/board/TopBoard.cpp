@@ -11,6 +11,8 @@
 #include "game/core/HapticPlayer.hpp"
 #include "game/levels/LevelEvents.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,10 +21,7 @@
 namespace game {
 namespace {
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) {
-    const glm::vec3 delta = _a - _b;
-    return std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-}
+float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
 
 float WorldZ(const Piece& _piece) { return _piece.GetTransform().GetPosition().z; }
 

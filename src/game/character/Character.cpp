@@ -157,16 +157,10 @@ void Character::CollectPiece(Piece& _piece) {
     moveTween = engine::TweenManager::Of(GetScene()).Move(GetGameObject(), target, duration)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete([self, piece] {
-                        Character* live = self.Get();
-                        if (live == nullptr) {
-                            return;
+                        if (Character* live = self.Get()) {
+                            live->BreakPiece(piece);
+                            BoardEvents::Instance().SendOnPieceDestroyedBy(self);
                         }
-                        live->isStable = true;
-                        if (Piece* collected = piece.Get()) {
-                            collected->PlayDestroyAnim();
-                        }
-                        live->GetScene().Destroy(live->GetGameObject());
-                        BoardEvents::Instance().SendOnPieceDestroyedBy(self);
                     });
     engine::TweenManager::Of(GetScene()).LookAt(GetGameObject(), target, rotTime()).SetEase(engine::Ease::Linear);
 }
@@ -220,6 +214,14 @@ void Character::Lose() {
     LevelEvents::Instance().SendOnLevelDie();
 }
 
+void Character::BreakPiece(const engine::Ref<Piece>& _piece) {
+    isStable = true;
+    if (Piece* collected = _piece.Get()) {
+        collected->PlayDestroyAnim();
+    }
+    GetScene().Destroy(GetGameObject());
+}
+
 void Character::MoveToPiece(DockCell& _startDockCell, Piece& _targetPiece) {
     moveSeq.Kill();
     _targetPiece.SetWillBeCollected(true);
@@ -249,16 +251,10 @@ void Character::MoveToPiece(DockCell& _startDockCell, Piece& _targetPiece) {
     sequence.Append(
         engine::TweenManager::Of(GetScene()).Move(GetGameObject(), target, Length(target - rim) / moveSpeed()).SetEase(engine::Ease::Linear));
     sequence.OnComplete([self, piece] {
-        Character* live = self.Get();
-        if (live == nullptr) {
-            return;
+        if (Character* live = self.Get()) {
+            live->BreakPiece(piece);
+            BoardEvents::Instance().SendOnPieceDestroyedByDockCharacter(piece);
         }
-        live->isStable = true;
-        if (Piece* collected = piece.Get()) {
-            collected->PlayDestroyAnim();
-        }
-        live->GetScene().Destroy(live->GetGameObject());
-        BoardEvents::Instance().SendOnPieceDestroyedByDockCharacter(piece);
     });
     moveSeq = sequence;
 }

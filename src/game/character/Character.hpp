@@ -63,6 +63,8 @@ private:
     void CollectPiece(Piece& _piece);
     void JumpIntoHole(DockCell& _hole);
     void Lose();
+    // Arrived at a piece: breaks it and leaves with it at the end of the frame.
+    void BreakPiece(const engine::Ref<Piece>& _piece);
     void SetTrigger(const char* _name);
     void SetRun(bool _running);
 
