@@ -47,6 +47,11 @@ public:
     // Replaces the entries in memory with those of the file; unsaved changes are dropped.
     PreferencesLoadResult Load();
 
+    using Value = std::variant<int, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    // Every entry in memory, by key; for reports.
+    const Entries& GetEntries() const { return entries; }
     bool HasKey(std::string_view _key) const;
     // The entry's value; the default when it is absent or of the other type.
     int GetInt(std::string_view _key, int _default = 0) const;
@@ -72,9 +77,6 @@ public:
     void SimulateCrashOnNextSave(SimulatedCrash _crash) { simulatedCrash = _crash; }
 
 private:
-    using Value = std::variant<int, std::string>;
-    using Entries = std::map<std::string, Value, std::less<>>;
-
     // Reads a preferences document into the entries; the problem found, or empty.
     static std::string ParseEntries(const std::string& _text, Entries& _entries);
     void SetValue(std::string_view _key, Value _value);

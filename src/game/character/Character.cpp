@@ -9,6 +9,7 @@
 #include "game/board/BoardEvents.hpp"
 #include "game/board/PathCell.hpp"
 #include "game/board/PathFinder.hpp"
+#include "game/board/TopCell.hpp"
 #include "game/board/TopBoard.hpp"
 #include "game/board/dock/Dock.hpp"
 #include "game/board/dock/DockCell.hpp"
@@ -81,6 +82,7 @@ void Character::TryMove() {
     if (Board* live = board.Get()) {
         GetGameObject().SetParent(&live->GetGameObject(), engine::KeepWorld::Yes);
     }
+    fate.outcome = CharacterOutcome::WaitingForPath;
     StartRoutine(TryMoveCoroutine());
 }
 
@@ -102,6 +104,7 @@ engine::Routine Character::TryMoveCoroutine() {
 
 void Character::DoMove(const std::vector<PathCell*>& _pathCells) {
     walkedPath = _pathCells;
+    fate.outcome = CharacterOutcome::Walking;
     isStable = false;
     SetRun(true);
     if (GetGameObject().GetChildCount() > 0) {
@@ -147,7 +150,16 @@ void Character::CheckForPosition() {
     Lose();
 }
 
+void Character::SetCollectedPiece(const Piece& _piece) {
+    fate.outcome = CharacterOutcome::Collected;
+    if (const TopCell* cell = _piece.GetCurrentCell()) {
+        fate.pieceColumn = cell->column;
+        fate.pieceRow = cell->row;
+    }
+}
+
 void Character::CollectPiece(Piece& _piece) {
+    SetCollectedPiece(_piece);
     _piece.FlagToBeCollected();
     moveTween.Kill();
     const glm::vec3 target = _piece.GetTransform().GetPosition();
@@ -166,6 +178,14 @@ void Character::CollectPiece(Piece& _piece) {
 }
 
 void Character::JumpIntoHole(DockCell& _hole) {
+    fate.outcome = CharacterOutcome::InDock;
+    if (const Dock* live = dock.Get()) {
+        for (std::size_t index = 0; index < live->slots.size(); ++index) {
+            if (live->slots[index].Get() == &_hole) {
+                fate.holeIndex = static_cast<int>(index);
+            }
+        }
+    }
     _hole.AddCharacter(this);
     const glm::vec3 start = GetTransform().GetPosition();
     const glm::vec3 hole = _hole.GetTransform().GetPosition();
@@ -204,6 +224,7 @@ void Character::JumpIntoHole(DockCell& _hole) {
 }
 
 void Character::Lose() {
+    fate.outcome = CharacterOutcome::Lost;
     SetTrigger("Die");
     if (waitingForLevelDie) {
         return;
@@ -224,6 +245,7 @@ void Character::BreakPiece(const engine::Ref<Piece>& _piece) {
 
 void Character::MoveToPiece(DockCell& _startDockCell, Piece& _targetPiece) {
     moveSeq.Kill();
+    SetCollectedPiece(_targetPiece);
     _targetPiece.SetWillBeCollected(true);
     if (Board* live = board.Get()) {
         GetGameObject().SetParent(&live->GetGameObject(), engine::KeepWorld::Yes);

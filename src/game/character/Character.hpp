@@ -22,6 +22,23 @@ class PathCell;
 class PathFinder;
 class Piece;
 
+// Where a character stands in its life, for reports and tests.
+enum class CharacterOutcome {
+    OnBoard,        // not freed yet
+    WaitingForPath, // freed, no way to the exit row yet
+    Walking,        // on its way
+    Collected,      // went for a piece (pieceColumn, pieceRow)
+    InDock,         // jumped into a dock hole (holeIndex)
+    Lost,           // found neither piece nor hole: lost the level
+};
+
+struct CharacterFate {
+    CharacterOutcome outcome = CharacterOutcome::OnBoard;
+    int pieceColumn = -1; // top-grid place of the piece it went for
+    int pieceRow = -1;
+    int holeIndex = -1;   // dock hole it jumped into, kept when it leaves for a piece
+};
+
 // The coloured figure on a board cell. Freed by a cut, it finds the shortest
 // way to the exit row (retrying every 0.1 s), walks it, and then collects a
 // free front piece of its colour, jumps into a dock hole, or loses the level.
@@ -50,6 +67,7 @@ public:
 
     // The path of the last walk (empty until one started), for reports and tests.
     const std::vector<PathCell*>& GetWalkedPath() const { return walkedPath; }
+    const CharacterFate& GetFate() const { return fate; }
 
 protected:
     void Awake() override;
@@ -67,12 +85,14 @@ private:
     void BreakPiece(const engine::Ref<Piece>& _piece);
     void SetTrigger(const char* _name);
     void SetRun(bool _running);
+    void SetCollectedPiece(const Piece& _piece);
 
     bool isHidden = false;
     bool isStable = true;
     engine::Tween moveTween;
     engine::Tween moveSeq;
     std::vector<PathCell*> walkedPath;
+    CharacterFate fate;
 };
 
 } // namespace game
