@@ -1,9 +1,11 @@
 #include "engine/platform/sdl/SdlInputSource.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "support/OffscreenWindow.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -50,14 +52,10 @@ SDL_Event KeyEvent(Uint32 _type, SDL_Keycode _code, Uint8 _repeat = 0) {
 // at the bottom-left; the mouse is finger 0, touches count from 1, and the
 // copies SDL makes of one stream in the other are dropped.
 TEST(SdlInputSource, MapsMouseAndFingersToScreenPixelsReadingEachHandOnce) {
-    WindowSettings settings;
-    settings.width = 200;
-    settings.height = 400;
-    settings.multisamples = 0;
-    SdlWindow window(settings);
-    const glm::ivec2 drawable = window.GetDrawableSize();
-    const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(window.GetWindowSize());
-    SdlInputSource source(window.GetHandle());
+    const std::unique_ptr<SdlWindow> window = testing_support::MakeOffscreenWindow(200, 400);
+    const glm::ivec2 drawable = window->GetDrawableSize();
+    const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(window->GetWindowSize());
+    SdlInputSource source(window->GetHandle());
 
     source.HandleEvent(Mouse(SDL_MOUSEMOTION, 10, 20));
     source.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));

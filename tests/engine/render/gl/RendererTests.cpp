@@ -7,6 +7,7 @@
 #include "engine/render/ScreenLabels.hpp"
 #include "engine/render/WorldText.hpp"
 #include "engine/render/gl/Renderer.hpp"
+#include "support/OffscreenWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ struct Rgb {
 class RenderedScene {
 public:
     RenderedScene() {
-        WindowSettings settings;
-        settings.width = 200;
-        settings.height = 200;
-        settings.multisamples = 0; // exact colours at edges
-        window = std::make_unique<SdlWindow>(settings);
+        window = testing_support::MakeOffscreenWindow(200, 200);
         renderer = std::make_unique<Renderer>();
         const glm::ivec2 drawable = window->GetDrawableSize();
         scene.GetScreen().width = drawable.x;
