@@ -1,27 +1,15 @@
-#include "engine/core/Component.hpp"
-#include "engine/core/HeadlessDriver.hpp"
-#include "engine/core/Scene.hpp"
+#include "app/DesktopMain.hpp"
+#include "app/HeadlessRun.hpp"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-namespace {
-
-// Counts the frames it sees; proof that the loop runs.
-class FrameCounter : public engine::Component {
-public:
-    int frames = 0;
-
-protected:
-    void Update() override { ++frames; }
-};
-
-} // namespace
-
-int main() {
-    engine::Scene scene;
-    engine::HeadlessDriver driver(scene);
-    auto& counter = scene.CreateObject("FrameCounter").AddComponent<FrameCounter>();
-    driver.StepFrames(60);
-    std::printf("snipwalk: engine loop ran %d frames (%.2f s of game time)\n", counter.frames, scene.GetTime().time);
-    return counter.frames == 60 ? 0 : 1;
+// The windowed game by default; "--headless" runs the same game without a window.
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (std::find(arguments.begin(), arguments.end(), "--headless") != arguments.end()) {
+        return game::RunHeadless(argc, argv);
+    }
+    return app::RunDesktop(arguments);
 }

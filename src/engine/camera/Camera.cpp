@@ -9,6 +9,15 @@
 
 namespace engine {
 
+Camera* Camera::FindMain(const Scene& _scene) {
+    for (Camera* camera : _scene.FindComponents<Camera>()) {
+        if (camera->IsActiveAndEnabled()) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
 float Camera::Aspect() const {
     return GetScene().GetScreen().Aspect();
 }

@@ -14,6 +14,10 @@ namespace engine {
 // screen point is its depth in world units along the view direction.
 class Camera : public Component {
 public:
+    // The main camera, the one front ends draw from: the first enabled camera
+    // on an active object, depth first over the scene; nullptr when none is.
+    static Camera* FindMain(const Scene& _scene);
+
     bool orthographic = true;
     float orthographicSize = 5.0f; // half the view height in world units
     float fieldOfView = 60.0f;     // vertical, in degrees; perspective only

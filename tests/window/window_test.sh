@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The game in a real window under X: it opens on a fixed level, the board is
+# drawn in the expected colours, a mouse drag over a column of cells cuts it
+# and the picture changes; the window closes cleanly and saves. Then prints the
+# median frame time of the software renderer at two sizes (for information).
+#
+# Usage: window_test.sh GAME_BINARY SOURCE_DIR
+# Needs DISPLAY (CI starts Xvfb :99); without one the test is skipped (77).
+# With SNIPWALK_WINDOW_TEST_OUTPUT=DIR the screenshots are kept there.
+set -euo pipefail
+
+game="$1"
+source_dir="$2"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "window test skipped: no DISPLAY set (.ci/run starts Xvfb for it)"
+    exit 77
+fi
+for tool in xdotool import convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "window test: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 1
+    fi
+done
+
+work="$(mktemp -d)"
+game_pid=""
+cleanup() {
+    if [ -n "${SNIPWALK_WINDOW_TEST_OUTPUT:-}" ]; then
+        mkdir -p "$SNIPWALK_WINDOW_TEST_OUTPUT"
+        cp "$work"/before.png "$work"/after.png "$work"/bench-*.png "$SNIPWALK_WINDOW_TEST_OUTPUT"/ 2>/dev/null || true
+    fi
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window test FAILED: $*"
+    for log in "$work"/*.err; do
+        if [ -s "$log" ]; then
+            echo "--- $(basename "$log")"
+            tail -n 30 "$log"
+        fi
+    done
+    exit 1
+}
+
+# The shipped assets with one fixed level, so the layout and colours are known.
+cp -r "$source_dir/assets" "$work/assets"
+cp "$source_dir/tests/window/data/Window.json" "$work/assets/Levels/Window.json"
+printf '{ "levelPrefabs": ["Levels/Window"], "endlessIndexes": [0] }\n' >"$work/assets/Settings/Levels/Default.json"
+grep -q '"Levels/Window"' "$work/assets/Settings/Levels/Default.json" || fail "could not point the level list at the test level"
+
+"$game" --assets "$work/assets" --save-dir "$work/save" --window-size 540x960 --print-cell-positions \
+    >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+
+window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Snipwalk$' | head -n 1)" || true
+[ -n "$window" ] || fail "no window named Snipwalk appeared"
+for _ in $(seq 1 300); do
+    grep -qx ready "$work/game.out" && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the board was built"
+    sleep 0.1
+done
+grep -qx ready "$work/game.out" || fail "the game printed no cell positions"
+
+eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
+[ "$WIDTH" = 540 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, not 540x960"
+
+position() { # cell name -> "x y" in window coordinates
+    local line
+    line="$(grep -E "^$1 " "$work/game.out")" || fail "no position printed for $1"
+    echo "${line#* }"
+}
+
+shot() { # file: the window's part of the screen
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+
+# "r g b" (0..255) of one pixel.
+pixel() {
+    convert "$1" -format "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# Whether a pixel is within 45 per channel of a colour.
+near() { # file x y r g b
+    local r g b
+    read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+    local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
+    [ "${dr#-}" -le 45 ] && [ "${dg#-}" -le 45 ] && [ "${db#-}" -le 45 ]
+}
+
+# The skin's colours as lit from above (top faces get about 95% of a colour).
+blue="0 109 170"
+orange="219 150 0"
+green="0 150 109"
+cell="225 220 208"
+background="48 76 120"
+
+sleep 0.5
+shot "$work/before.png"
+
+read -r x0 y0 <<<"$(position C0_R0)"
+read -r x1 y1 <<<"$(position C1_R0)"
+pitch=$((x1 - x0))
+[ "$pitch" -gt 20 ] || fail "cells are $pitch pixels apart"
+corner=$((pitch * 29 / 100)) # on the cell, clear of its character and borders
+
+# The fixed level, rows from the exit side down: G B B O / G G B O / O G O B / O B G G.
+check_cell() { # name colour-name colour
+    local cx cy
+    read -r cx cy <<<"$(position "$1")"
+    # shellcheck disable=SC2086
+    near "$work/before.png" "$cx" "$cy" $3 || fail "$1 shows $(pixel "$work/before.png" "$cx" "$cy") at its centre, not $2"
+    # shellcheck disable=SC2086
+    near "$work/before.png" $((cx + corner)) $((cy + corner)) $cell ||
+        fail "$1 shows $(pixel "$work/before.png" $((cx + corner)) $((cy + corner))) beside its character, not the cell"
+}
+check_cell C0_R0 orange "$orange"
+check_cell C1_R0 blue "$blue"
+check_cell C2_R0 green "$green"
+check_cell C0_R3 green "$green"
+check_cell C3_R3 orange "$orange"
+check_cell C2_R2 blue "$blue"
+
+# Not one flat colour: the background takes well under 80% of the window.
+# awk reads the whole sorted list: an early exit would break the pipe under pipefail.
+top_count="$(convert "$work/before.png" -format %c histogram:info:- | sort -rn | awk 'NR == 1 {gsub(":", "", $1); first = $1} END {print first}')"
+[ "$top_count" -lt $((WIDTH * HEIGHT * 80 / 100)) ] || fail "one colour covers $top_count of $((WIDTH * HEIGHT)) pixels"
+
+# Drag up column 0 in small steps, a few frames each, and let go.
+xdotool mousemove --window "$window" "$x0" "$y0" mousedown 1
+for cell_name in C0_R1 C0_R2 C0_R3; do
+    read -r tx ty <<<"$(position "$cell_name")"
+    read -r fx fy <<<"$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
+    fx=$((fx - X))
+    fy=$((fy - Y))
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove --window "$window" $((fx + (tx - fx) * step / 6)) $((fy + (ty - fy) * step / 6))
+        sleep 0.05
+    done
+    sleep 0.1
+done
+xdotool mouseup 1
+sleep 2.5
+shot "$work/after.png"
+
+changed="$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)"
+changed="${changed%% *}"
+[ "${changed%.*}" -gt 2000 ] || fail "only $changed pixels changed after the cut"
+# shellcheck disable=SC2086
+near "$work/after.png" "$x0" "$y0" $background ||
+    fail "C0_R0 still shows $(pixel "$work/after.png" "$x0" "$y0") after the cut, not the background"
+# shellcheck disable=SC2086
+if near "$work/after.png" "$x1" "$y1" $cell || near "$work/after.png" $((x1 + corner)) $((y1 + corner)) $cell; then
+    :
+else
+    fail "C1_R0, not cut, is gone"
+fi
+echo "window test: board drawn, ${changed} pixels changed after cutting column 0"
+
+# A clean close: the session ends and saves the preferences.
+kill -TERM "$game_pid"
+status=0
+for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game exited with $status on closing"
+[ -f "$work/save/preferences.json" ] || fail "no preferences saved on closing"
+
+# Frame times of the software renderer, off screen, with the capture aids on.
+for size in 540x960 1080x1920; do
+    if SDL_VIDEODRIVER=offscreen "$game" --assets "$work/assets" --save-dir "$work/bench-$size" \
+        --window-size "$size" --benchmark-frames 300 --capture --screenshot "$work/bench-$size.png" \
+        >"$work/bench-$size.out" 2>"$work/bench-$size.err"; then
+        sed 's/^/window test: /' "$work/bench-$size.out"
+    else
+        fail "the benchmark at $size failed"
+    fi
+done
+# The frame-time label: dark blue text in the top-left corner.
+label_pixels="$(convert "$work/bench-540x960.png" -crop 200x20+0+0 +repage -fuzz 12% -fill white -opaque "rgb(0,0,128)" \
+    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:)"
+[ "$label_pixels" -gt 40 ] || fail "no frame-time label in the top-left corner ($label_pixels pixels)"
+echo "window test: passed"
