@@ -26,6 +26,7 @@ void GameScene::Build(engine::Scene& _scene) {
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 8.0f;
+    camera.backgroundColor = {0.42f, 0.53f, 0.62f, 1.0f}; // light enough for the dark frame-time label
     cameraObject.AddComponent<GameplayCamera>();
 
     _scene.CreateObject("InterfaceRoot");
