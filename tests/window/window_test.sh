@@ -99,7 +99,7 @@ blue="0 109 170"
 orange="219 150 0"
 green="0 150 109"
 cell="225 220 208"
-background="48 76 120"
+background="107 135 158"
 
 sleep 0.5
 shot "$work/before.png"
