@@ -30,7 +30,6 @@
 namespace testing_support {
 
 inline std::filesystem::path TestDataDirectory() { return SNIPWALK_TEST_DATA_DIR; }
-inline std::filesystem::path ShippedAssetsDirectory() { return std::filesystem::path(SNIPWALK_SOURCE_DIR) / "assets"; }
 
 // A fresh, empty directory below the system's temporary folder, removed on destruction.
 class TemporaryDirectory {
@@ -161,10 +160,6 @@ public:
         }
         input->Push(engine::InputEvent::FingerUp(0, ScreenPointOf(_cells.back())));
         Step(2);
-    }
-
-    void Touch(engine::InputEventType _type, const glm::vec2& _position) {
-        input->Push(engine::InputEvent{_type, 0, _position, engine::Key::Space});
     }
 
     engine::ManualClock* clock = nullptr;

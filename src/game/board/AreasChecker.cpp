@@ -19,7 +19,8 @@ void AreasChecker::TryVisit(const Cell& _currentCell, Cell* _neighbor, std::dequ
     _queue.push_back(_neighbor);
 }
 
-std::optional<CellList> AreasChecker::CheckGrouping(CellList& _currentCells, const TopBoard& _topBoard) const {
+std::optional<CellList> AreasChecker::CheckGrouping(CellList& _currentCells,
+                                                    const TopBoard& _topBoard) const {
     Cell* first = _currentCells.empty() ? nullptr : _currentCells.front().Get();
     if (first == nullptr) {
         return std::nullopt;
@@ -59,8 +60,9 @@ std::optional<CellList> AreasChecker::CheckGrouping(CellList& _currentCells, con
             return cell && frontColours.count(cell->GetMatchType()) != 0;
         });
     };
-    const bool keepSecond = secondGroup.size() > firstGroup.size() ||
-                            (secondGroup.size() == firstGroup.size() && score(firstGroup) > score(secondGroup));
+    const bool keepSecond =
+        secondGroup.size() > firstGroup.size() ||
+        (secondGroup.size() == firstGroup.size() && score(firstGroup) > score(secondGroup));
     if (keepSecond) {
         _currentCells = std::move(secondGroup);
         return firstGroup;

@@ -8,10 +8,10 @@
 #include "game/board/Cell.hpp"
 #include "game/board/GridIndex.hpp"
 #include "game/board/LevelWinChecker.hpp"
-#include "game/board/TopBoard.hpp"
-#include "game/board/dock/Dock.hpp"
 #include "game/board/PathCell.hpp"
+#include "game/board/TopBoard.hpp"
 #include "game/board/TopCell.hpp"
+#include "game/board/dock/Dock.hpp"
 #include "game/character/Character.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/levels/LevelEvents.hpp"
@@ -24,8 +24,6 @@
 
 namespace game {
 namespace {
-
-float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
 
 // Lowest world x and z over the live entries.
 template <typename T> glm::vec2 LowestXZ(const std::vector<engine::Ref<T>>& _items) {
@@ -78,7 +76,9 @@ void Board::Start() {
     top.SetPieces(pieceList, topGrid);
 }
 
-bool Board::IsHard() const { return boardData != nullptr && boardData->isHard; }
+bool Board::IsHard() const {
+    return boardData != nullptr && boardData->isHard;
+}
 
 void Board::LoadBoard() {
     engine::Scene& scene = GetScene();
@@ -93,7 +93,8 @@ void Board::LoadBoard() {
     // 2. Cells, in layout order.
     if (const engine::Template* cellTemplate = skin.GetCellPrefab()) {
         for (const EditorCellData& record : data.cellsData) {
-            engine::GameObject& object = scene.Instantiate(*cellTemplate, data.cellsContainer.Get(), record.position);
+            engine::GameObject& object =
+                scene.Instantiate(*cellTemplate, data.cellsContainer.Get(), record.position);
             Cell* cell = object.GetComponent<Cell>();
             cell->HideEdges(record.edgesToHide, record.diagonalNeighbours);
             cellList.emplace_back(cell);
@@ -102,7 +103,8 @@ void Board::LoadBoard() {
 
     // 3. Cell indexing and names.
     IndexOnGrid(cellList, data.GridStep(), [this](Cell& _cell, int _column, int _row) {
-        grid.at(static_cast<std::size_t>(_column)).at(static_cast<std::size_t>(_row)) = engine::Ref<Cell>(_cell);
+        grid.at(static_cast<std::size_t>(_column)).at(static_cast<std::size_t>(_row)) =
+            engine::Ref<Cell>(_cell);
         _cell.SetMatrixCellPosition(_column, _row);
         _cell.GetGameObject().SetName("C" + std::to_string(_column) + "_R" + std::to_string(_row));
     });
@@ -189,7 +191,7 @@ Cell* Board::GetClosestCell(const glm::vec3& _position) const {
         if (live == nullptr) {
             continue;
         }
-        const float distance = Distance(_position, live->GetTransform().GetPosition());
+        const float distance = glm::distance(_position, live->GetTransform().GetPosition());
         if (distance < best) {
             best = distance;
             closest = live;
@@ -202,7 +204,7 @@ PathCell* Board::GetClosestExit(const glm::vec3& _position) const {
     PathCell* closest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (PathCell* exit : pathGrid.lastRow) {
-        const float distance = Distance(_position, exit->position);
+        const float distance = glm::distance(_position, exit->position);
         if (distance < best) {
             best = distance;
             closest = exit;
@@ -262,6 +264,8 @@ engine::Routine Board::CutCellsWithDelay(CellList _cells) {
     BoardEvents::Instance().SendOnCut(characters);
 }
 
-void Board::OnLevelWinOrDie() { StopAllRoutines(); }
+void Board::OnLevelWinOrDie() {
+    StopAllRoutines();
+}
 
 } // namespace game

@@ -19,10 +19,8 @@
 namespace game {
 namespace {
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
-
-constexpr float kRayLength = 100.0f;     // how far the finger ray reaches
-constexpr float kReleaseSlack = 1.5f;    // world units beyond a step that still cut on release
+constexpr float kRayLength = 100.0f;  // how far the finger ray reaches
+constexpr float kReleaseSlack = 1.5f; // world units beyond a step that still cut on release
 
 } // namespace
 
@@ -52,7 +50,9 @@ void BoardInput::Start() {
     }
 }
 
-float BoardInput::checkDistance() const { return boardData->cellSize + boardData->cellSpacing; }
+float BoardInput::checkDistance() const {
+    return boardData->cellSize + boardData->cellSpacing;
+}
 
 bool BoardInput::IsWithinOneStep(float _distance) const {
     const float step = checkDistance();
@@ -81,7 +81,7 @@ void BoardInput::OnTap() {
         return;
     }
     Cell* cell = loader->GetClosestCell(*finger);
-    if (cell == nullptr || !IsWithinOneStep(Distance(cell->GetTransform().GetPosition(), *finger))) {
+    if (cell == nullptr || !IsWithinOneStep(glm::distance(cell->GetTransform().GetPosition(), *finger))) {
         return;
     }
     selectedCells.emplace_back(cell);
@@ -107,8 +107,8 @@ void BoardInput::OnHold() {
             return; // only a tap starts a chain
         }
         Cell* last = selectedCells.back().Get();
-        if (last != nullptr &&
-            IsWithinOneStep(Distance(cell->GetTransform().GetPosition(), last->GetTransform().GetPosition()))) {
+        if (last != nullptr && IsWithinOneStep(glm::distance(cell->GetTransform().GetPosition(),
+                                                             last->GetTransform().GetPosition()))) {
             selectedCells.push_back(touched);
             cell->Highlight(true);
         }
@@ -131,8 +131,9 @@ void BoardInput::OnRelease() {
         return;
     }
     // A chain already cut stays listed until the next tap and changes nothing.
-    if (std::none_of(selectedCells.begin(), selectedCells.end(),
-                     [](const engine::Ref<Cell>& cell) { return cell.IsAlive() && !cell->IsDestroyPending(); })) {
+    if (std::none_of(selectedCells.begin(), selectedCells.end(), [](const engine::Ref<Cell>& cell) {
+            return cell.IsAlive() && !cell->IsDestroyPending();
+        })) {
         return;
     }
     if (IsInRange()) {
@@ -157,16 +158,20 @@ bool BoardInput::IsInRange() const {
     const float reach = checkDistance() + kReleaseSlack;
     for (const engine::Ref<Cell>& cell : selectedCells) {
         Cell* live = cell.Get();
-        if (live != nullptr && Distance(live->GetTransform().GetPosition(), *finger) <= reach) {
+        if (live != nullptr && glm::distance(live->GetTransform().GetPosition(), *finger) <= reach) {
             return true;
         }
     }
     return false;
 }
 
-void BoardInput::OnLevelWin() { GetScene().Destroy(*this); }
+void BoardInput::OnLevelWin() {
+    GetScene().Destroy(*this);
+}
 
-void BoardInput::OnLevelDie() { GetScene().Destroy(*this); }
+void BoardInput::OnLevelDie() {
+    GetScene().Destroy(*this);
+}
 
 Direction BoardInput::GetTappedSide(const glm::vec3& _direction) {
     if (std::fabs(_direction.x) > std::fabs(_direction.z)) {

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void BoardObject::Start() { board = engine::Ref<Board>(GetComponentInParent<Board>()); }
+void BoardObject::Start() {
+    board = engine::Ref<Board>(GetComponentInParent<Board>());
+}
 
 } // namespace game

@@ -23,23 +23,39 @@ bool IsShown(const engine::Ref<engine::GameObject>& _border) {
 }
 } // namespace
 
-void Cell::Awake() { LevelEvents::Instance().onLevelDie.Subscribe(*this, &Cell::OnLevelDie); }
+void Cell::Awake() {
+    LevelEvents::Instance().onLevelDie.Subscribe(*this, &Cell::OnLevelDie);
+}
 
-void Cell::OnDestroy() { LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Cell::OnLevelDie); }
+void Cell::OnDestroy() {
+    LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Cell::OnLevelDie);
+}
 
-void Cell::Start() { boardLoader = engine::Ref<Board>(GetComponentInParent<Board>()); }
+void Cell::Start() {
+    boardLoader = engine::Ref<Board>(GetComponentInParent<Board>());
+}
 
-BoardObject* Cell::GetBoardObject() const { return boardObject.Get(); }
+BoardObject* Cell::GetBoardObject() const {
+    return boardObject.Get();
+}
 
 Cell* Cell::BoardCell(int _column, int _row) const {
     Board* board = boardLoader.Get();
     return board ? board->GetCell(_column, _row) : nullptr;
 }
 
-Cell* Cell::UpCell() const { return BoardCell(column, row + 1); }
-Cell* Cell::RightCell() const { return BoardCell(column + 1, row); }
-Cell* Cell::DownCell() const { return BoardCell(column, row - 1); }
-Cell* Cell::LeftCell() const { return BoardCell(column - 1, row); }
+Cell* Cell::UpCell() const {
+    return BoardCell(column, row + 1);
+}
+Cell* Cell::RightCell() const {
+    return BoardCell(column + 1, row);
+}
+Cell* Cell::DownCell() const {
+    return BoardCell(column, row - 1);
+}
+Cell* Cell::LeftCell() const {
+    return BoardCell(column - 1, row);
+}
 
 void Cell::SetMatrixCellPosition(int _column, int _row) {
     column = _column;
@@ -104,7 +120,9 @@ void Cell::Highlight(bool _highlight) {
     }
 }
 
-std::array<Cell*, 4> Cell::GetNeighbours() const { return {UpCell(), RightCell(), DownCell(), LeftCell()}; }
+std::array<Cell*, 4> Cell::GetNeighbours() const {
+    return {UpCell(), RightCell(), DownCell(), LeftCell()};
+}
 
 Direction Cell::GetOppisiteDirectionByCell(const Cell* _cell) const {
     if (_cell == nullptr) {
@@ -199,7 +217,8 @@ Cell* Cell::GetCellByDirection(Direction _direction) const {
 }
 
 bool Cell::IsNeighbour(const Cell* _cell) const {
-    return _cell != nullptr && (_cell == UpCell() || _cell == DownCell() || _cell == LeftCell() || _cell == RightCell());
+    return _cell != nullptr &&
+           (_cell == UpCell() || _cell == DownCell() || _cell == LeftCell() || _cell == RightCell());
 }
 
 std::vector<Direction> Cell::GetHiddenEdges() const {

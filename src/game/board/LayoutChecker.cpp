@@ -23,8 +23,6 @@ bool OnLattice(float _coordinate, float _lowest, float _step) {
     return std::fabs(steps - std::nearbyint(steps)) <= kLatticeSlack;
 }
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
-
 struct GridCheck {
     const char* list;
     const char* rule;
@@ -34,7 +32,8 @@ struct GridCheck {
 };
 
 // Indexes positions on a lattice; reports off-lattice, out-of-grid and shared slots.
-std::vector<std::pair<int, int>> IndexPositions(const std::vector<glm::vec3>& _positions, const GridCheck& _grid,
+std::vector<std::pair<int, int>> IndexPositions(const std::vector<glm::vec3>& _positions,
+                                                const GridCheck& _grid,
                                                 std::vector<LayoutProblem>& _problems) {
     std::vector<std::pair<int, int>> slots(_positions.size(), {-1, -1});
     if (_positions.empty() || !(_grid.step > 0.0f)) {
@@ -50,7 +49,8 @@ std::vector<std::pair<int, int>> IndexPositions(const std::vector<glm::vec3>& _p
     for (std::size_t index = 0; index < _positions.size(); ++index) {
         const glm::vec3& position = _positions[index];
         if (!OnLattice(position.x, minX, _grid.step) || !OnLattice(position.z, minZ, _grid.step)) {
-            _problems.push_back({Record(_grid.list, index), _grid.rule, "position is off the grid step lattice"});
+            _problems.push_back(
+                {Record(_grid.list, index), _grid.rule, "position is off the grid step lattice"});
             continue;
         }
         const int column = GridIndex(position.x, minX, _grid.step);
@@ -97,15 +97,17 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
     for (const EditorCellData& cell : _layout.cellsData) {
         cellPositions.push_back(cell.position);
     }
-    IndexPositions(cellPositions, {"cellsData", "cells on the grid", _layout.editorColumns, _layout.editorRows,
-                                   _layout.GridStep()},
-                   problems);
+    IndexPositions(
+        cellPositions,
+        {"cellsData", "cells on the grid", _layout.editorColumns, _layout.editorRows, _layout.GridStep()},
+        problems);
 
     // Corner flags.
     for (std::size_t index = 0; index < _layout.cellsData.size(); ++index) {
         const auto& corners = _layout.cellsData[index].diagonalNeighbours;
         if (corners && !corners->empty() && corners->size() < 4) {
-            problems.push_back({Record("cellsData", index), "corner flags", "diagonalNeighbours needs 0 or 4 flags"});
+            problems.push_back(
+                {Record("cellsData", index), "corner flags", "diagonalNeighbours needs 0 or 4 flags"});
         }
     }
 
@@ -115,14 +117,16 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         float best = std::numeric_limits<float>::max();
         std::size_t nearest = _layout.cellsData.size();
         for (std::size_t cell = 0; cell < _layout.cellsData.size(); ++cell) {
-            const float distance = Distance(_layout.charactersData[index].position, _layout.cellsData[cell].position);
+            const float distance =
+                glm::distance(_layout.charactersData[index].position, _layout.cellsData[cell].position);
             if (distance < best) {
                 best = distance;
                 nearest = cell;
             }
         }
         if (nearest == _layout.cellsData.size()) {
-            problems.push_back({Record("charactersData", index), "one character per cell", "no cell to stand on"});
+            problems.push_back(
+                {Record("charactersData", index), "one character per cell", "no cell to stand on"});
             continue;
         }
         if (++seated[nearest] == 2) {
@@ -132,14 +136,16 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
     }
     for (std::size_t cell = 0; cell < seated.size(); ++cell) {
         if (seated[cell] == 0) {
-            problems.push_back({Record("cellsData", cell), "one character per cell", "no character stands here"});
+            problems.push_back(
+                {Record("cellsData", cell), "one character per cell", "no character stands here"});
         }
     }
 
     // Top grid: complete, on its lattice.
     const char* topRule = "top grid";
     if (_layout.topEditorColumns < 1 || _layout.topEditorRows < 2) {
-        problems.push_back({"board", topRule, "topEditorColumns must be at least 1 and topEditorRows at least 2"});
+        problems.push_back(
+            {"board", topRule, "topEditorColumns must be at least 1 and topEditorRows at least 2"});
     }
     if (!(_layout.TopStep() > 0.0f)) {
         problems.push_back({"board", topRule, "topCellSize + topCellSpacing must be above 0"});
@@ -149,7 +155,8 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         topPositions.push_back(topCell.position);
     }
     const std::vector<std::pair<int, int>> topSlots = IndexPositions(
-        topPositions, {"topCellsData", topRule, _layout.topEditorColumns, _layout.topEditorRows, _layout.TopStep()},
+        topPositions,
+        {"topCellsData", topRule, _layout.topEditorColumns, _layout.topEditorRows, _layout.TopStep()},
         problems);
     std::set<std::pair<int, int>> filled;
     for (const auto& slot : topSlots) {
@@ -163,9 +170,9 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         for (int column = 0; column < _layout.topEditorColumns; ++column) {
             for (int row = 0; row < _layout.topEditorRows; ++row) {
                 if (filled.count({column, row}) == 0) {
-                    problems.push_back({"board.topCellsData", topRule,
-                                        "no top cell at column " + std::to_string(column) + ", row " +
-                                            std::to_string(row)});
+                    problems.push_back(
+                        {"board.topCellsData", topRule,
+                         "no top cell at column " + std::to_string(column) + ", row " + std::to_string(row)});
                 }
             }
         }
@@ -177,13 +184,14 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         const glm::vec3& position = _layout.piecesData[index].position;
         std::size_t onTopCell = topPositions.size();
         for (std::size_t topCell = 0; topCell < topPositions.size(); ++topCell) {
-            if (Distance(position, topPositions[topCell]) <= 0.1f) {
+            if (glm::distance(position, topPositions[topCell]) <= 0.1f) {
                 onTopCell = topCell;
                 break;
             }
         }
         if (onTopCell == topPositions.size()) {
-            problems.push_back({Record("piecesData", index), "pieces on top cells", "not within 0.1 of a top cell"});
+            problems.push_back(
+                {Record("piecesData", index), "pieces on top cells", "not within 0.1 of a top cell"});
             continue;
         }
         const int column = topSlots[onTopCell].first;
@@ -201,14 +209,16 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
     if (_skin != nullptr) {
         for (std::size_t index = 0; index < _layout.charactersData.size(); ++index) {
             if (_skin->GetCharacter(_layout.charactersData[index].matchType) == nullptr) {
-                problems.push_back({Record("charactersData", index), "skin templates",
-                                    "the skin has no character of " + ToString(_layout.charactersData[index].matchType)});
+                problems.push_back(
+                    {Record("charactersData", index), "skin templates",
+                     "the skin has no character of " + ToString(_layout.charactersData[index].matchType)});
             }
         }
         for (std::size_t index = 0; index < _layout.piecesData.size(); ++index) {
             if (_skin->GetPiece(_layout.piecesData[index].matchType) == nullptr) {
-                problems.push_back({Record("piecesData", index), "skin templates",
-                                    "the skin has no piece of " + ToString(_layout.piecesData[index].matchType)});
+                problems.push_back(
+                    {Record("piecesData", index), "skin templates",
+                     "the skin has no piece of " + ToString(_layout.piecesData[index].matchType)});
             }
         }
         if (_skin->GetCellPrefab() == nullptr || _skin->GetTopCell() == nullptr) {

@@ -9,7 +9,8 @@ class Reader {
 public:
     Reader(const std::string& _file) : file(_file) {}
 
-    const nlohmann::json& Member(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
+    const nlohmann::json& Member(const nlohmann::json& _object, const std::string& _path,
+                                 const char* _key) const {
         if (!_object.is_object() || !_object.contains(_key)) {
             throw LayoutError(file, Join(_path, _key), "missing");
         }
@@ -64,12 +65,14 @@ public:
         const std::string text = String(_object, _path, "matchType");
         std::optional<MatchType> value = ParseMatchType(text);
         if (!value || *value == MatchType::Default) {
-            throw LayoutError(file, Join(_path, "matchType"), "unknown colour \"" + text + "\" (Type1 to Type6)");
+            throw LayoutError(file, Join(_path, "matchType"),
+                              "unknown colour \"" + text + "\" (Type1 to Type6)");
         }
         return *value;
     }
 
-    const nlohmann::json& List(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
+    const nlohmann::json& List(const nlohmann::json& _object, const std::string& _path,
+                               const char* _key) const {
         const nlohmann::json& value = Member(_object, _path, _key);
         if (!value.is_array()) {
             throw LayoutError(file, Join(_path, _key), "expected a list");
@@ -120,7 +123,8 @@ BoardLayout LayoutReader::Read(const nlohmann::json& _asset, const std::string& 
 
     const nlohmann::json& topCells = reader.List(board, root, "topCellsData");
     for (std::size_t index = 0; index < topCells.size(); ++index) {
-        layout.topCellsData.push_back({reader.Position(topCells[index], root + "." + Reader::Index("topCellsData", index))});
+        layout.topCellsData.push_back(
+            {reader.Position(topCells[index], root + "." + Reader::Index("topCellsData", index))});
     }
 
     const nlohmann::json& cells = reader.List(board, root, "cellsData");
@@ -161,7 +165,8 @@ BoardLayout LayoutReader::Read(const nlohmann::json& _asset, const std::string& 
     const nlohmann::json& characters = reader.List(board, root, "charactersData");
     for (std::size_t index = 0; index < characters.size(); ++index) {
         const std::string path = root + "." + Reader::Index("charactersData", index);
-        layout.charactersData.push_back({reader.Colour(characters[index], path), reader.Position(characters[index], path),
+        layout.charactersData.push_back({reader.Colour(characters[index], path),
+                                         reader.Position(characters[index], path),
                                          reader.Bool(characters[index], path, "isHidden")});
     }
 

@@ -19,16 +19,22 @@ void LevelWinChecker::OnDestroy() {
     LevelEvents::Instance().onLevelWin.Unsubscribe(*this, &LevelWinChecker::OnLevelWin);
 }
 
-void LevelWinChecker::Start() { topBoard = engine::Ref<TopBoard>(GetComponent<TopBoard>()); }
+void LevelWinChecker::Start() {
+    topBoard = engine::Ref<TopBoard>(GetComponent<TopBoard>());
+}
 
 void LevelWinChecker::OnCheckLevelWin() {
     StopRoutine(watch);
     watch = StartRoutine(WaitForStable());
 }
 
-void LevelWinChecker::OnLevelDie() { StopRoutine(watch); }
+void LevelWinChecker::OnLevelDie() {
+    StopRoutine(watch);
+}
 
-void LevelWinChecker::OnLevelWin() { StopRoutine(watch); }
+void LevelWinChecker::OnLevelWin() {
+    StopRoutine(watch);
+}
 
 engine::Routine LevelWinChecker::WaitForStable() {
     co_await engine::WaitUntil{[this] {

@@ -21,27 +21,29 @@
 namespace game {
 namespace {
 
-float Distance(const glm::vec3& _a, const glm::vec3& _b) { return glm::distance(_a, _b); }
-
-float WorldZ(const Piece& _piece) { return _piece.GetTransform().GetPosition().z; }
+float WorldZ(const Piece& _piece) {
+    return _piece.GetTransform().GetPosition().z;
+}
 
 } // namespace
 
 void TopBoard::Awake() {
     BoardEvents::Instance().onCut.Subscribe(*this, &TopBoard::OnCut);
-    BoardEvents::Instance().onPieceDestroyedByDockCharacter.Subscribe(*this,
-                                                                      &TopBoard::OnPieceDestroyedByDockCharacter);
+    BoardEvents::Instance().onPieceDestroyedByDockCharacter.Subscribe(
+        *this, &TopBoard::OnPieceDestroyedByDockCharacter);
     LevelEvents::Instance().onLevelWin.Subscribe(*this, &TopBoard::OnLevelWin);
 }
 
 void TopBoard::OnDestroy() {
     BoardEvents::Instance().onCut.Unsubscribe(*this, &TopBoard::OnCut);
-    BoardEvents::Instance().onPieceDestroyedByDockCharacter.Unsubscribe(*this,
-                                                                        &TopBoard::OnPieceDestroyedByDockCharacter);
+    BoardEvents::Instance().onPieceDestroyedByDockCharacter.Unsubscribe(
+        *this, &TopBoard::OnPieceDestroyedByDockCharacter);
     LevelEvents::Instance().onLevelWin.Unsubscribe(*this, &TopBoard::OnLevelWin);
 }
 
-void TopBoard::Start() { boardData = GetComponent<BoardData>(); }
+void TopBoard::Start() {
+    boardData = GetComponent<BoardData>();
+}
 
 bool TopBoard::IsStable() const {
     if (willDie) {
@@ -60,10 +62,13 @@ bool TopBoard::IsEmpty() const {
     if (pieces == nullptr) {
         return true;
     }
-    return std::none_of(pieces->begin(), pieces->end(), [](const engine::Ref<Piece>& piece) { return piece.IsAlive(); });
+    return std::none_of(pieces->begin(), pieces->end(),
+                        [](const engine::Ref<Piece>& piece) { return piece.IsAlive(); });
 }
 
-float TopBoard::distance() const { return boardData ? boardData->TopStep() : 0.0f; }
+float TopBoard::distance() const {
+    return boardData ? boardData->TopStep() : 0.0f;
+}
 
 void TopBoard::SetPieces(std::vector<engine::Ref<Piece>>& _pieces, TopGrid& _topGrid) {
     pieces = &_pieces;
@@ -77,8 +82,9 @@ void TopBoard::SetPieces(std::vector<engine::Ref<Piece>>& _pieces, TopGrid& _top
     }
     piecesGrid.clear();
     for (auto& [x, column] : columns) {
-        std::stable_sort(column.begin(), column.end(),
-                         [](const engine::Ref<Piece>& a, const engine::Ref<Piece>& b) { return WorldZ(*a) < WorldZ(*b); });
+        std::stable_sort(
+            column.begin(), column.end(),
+            [](const engine::Ref<Piece>& a, const engine::Ref<Piece>& b) { return WorldZ(*a) < WorldZ(*b); });
         piecesGrid.push_back(std::move(column));
     }
 }
@@ -97,7 +103,7 @@ Piece* TopBoard::GetPiece(const glm::vec3& _position) const {
     }
     for (const engine::Ref<Piece>& piece : *pieces) {
         Piece* live = piece.Get();
-        if (live != nullptr && Distance(live->GetTransform().GetPosition(), _position) <= 0.1f) {
+        if (live != nullptr && glm::distance(live->GetTransform().GetPosition(), _position) <= 0.1f) {
             return live;
         }
     }
@@ -116,7 +122,7 @@ TopCell* TopBoard::GetClosestCell(const glm::vec3& _position) const {
             if (cell == nullptr) {
                 continue;
             }
-            const float distanceToCell = Distance(cell->GetTransform().GetPosition(), _position);
+            const float distanceToCell = glm::distance(cell->GetTransform().GetPosition(), _position);
             if (distanceToCell < best) {
                 best = distanceToCell;
                 closest = cell;
@@ -159,7 +165,8 @@ Piece* TopBoard::TryGetPieceOfType(MatchType _matchType) {
     }
     for (Piece* candidate : candidates) {
         // Only the front row nearest the board can be served; exact z.
-        if (WorldZ(*candidate) == minZ && !candidate->WillBeCollected() && candidate->matchingType == _matchType) {
+        if (WorldZ(*candidate) == minZ && !candidate->WillBeCollected() &&
+            candidate->matchingType == _matchType) {
             candidate->SetWillBeCollected(true);
             return candidate;
         }

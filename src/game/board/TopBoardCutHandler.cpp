@@ -13,7 +13,9 @@ void TopBoardCutHandler::Awake() {
     listening = true;
 }
 
-void TopBoardCutHandler::OnDestroy() { StopListening(); }
+void TopBoardCutHandler::OnDestroy() {
+    StopListening();
+}
 
 void TopBoardCutHandler::StopListening() {
     // Unsubscribing twice is harmless: it removes nothing the second time.

@@ -53,10 +53,11 @@ void TopCell::PlayWarning() {
     const GameplaySettings& gameplay = GameSettings::GetDesign().gameplay;
     warningTween.Kill();
     engine::Ref<engine::MeshRenderer> target(*renderer);
-    warningTween = engine::TweenManager::Of(GetScene()).To(
-                       *renderer, [target] { return target->GetMaterial()->color; },
-                       [target](const glm::vec4& _color) { target->GetMaterial()->color = _color; },
-                       gameplay.topCellDieWarningColor, gameplay.topCellDieWarningTime)
+    warningTween = engine::TweenManager::Of(GetScene())
+                       .To(
+                           *renderer, [target] { return target->GetMaterial()->color; },
+                           [target](const glm::vec4& _color) { target->GetMaterial()->color = _color; },
+                           gameplay.topCellDieWarningColor, gameplay.topCellDieWarningTime)
                        .SetLoops(-1, engine::LoopType::Yoyo)
                        .SetEase(engine::Ease::InOutSine);
 }

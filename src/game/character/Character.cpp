@@ -9,34 +9,34 @@
 #include "game/board/BoardEvents.hpp"
 #include "game/board/PathCell.hpp"
 #include "game/board/PathFinder.hpp"
-#include "game/board/TopCell.hpp"
 #include "game/board/TopBoard.hpp"
+#include "game/board/TopCell.hpp"
 #include "game/board/dock/Dock.hpp"
 #include "game/board/dock/DockCell.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/levels/LevelEvents.hpp"
 
-#include <cmath>
+#include <glm/geometric.hpp>
 
 namespace game {
 namespace {
 
-float Length(const glm::vec3& _vector) {
-    return std::sqrt(_vector.x * _vector.x + _vector.y * _vector.y + _vector.z * _vector.z);
-}
-
 // Unit vector from _from to _to; zero when they (nearly) coincide.
 glm::vec3 UnitVector(const glm::vec3& _from, const glm::vec3& _to) {
     const glm::vec3 delta = _to - _from;
-    const float length = Length(delta);
+    const float length = glm::length(delta);
     return length <= 1e-5f ? glm::vec3(0.0f) : delta / length;
 }
 
 } // namespace
 
-void Character::Awake() { LevelEvents::Instance().onLevelDie.Subscribe(*this, &Character::OnLevelDie); }
+void Character::Awake() {
+    LevelEvents::Instance().onLevelDie.Subscribe(*this, &Character::OnLevelDie);
+}
 
-void Character::OnDestroy() { LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Character::OnLevelDie); }
+void Character::OnDestroy() {
+    LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Character::OnLevelDie);
+}
 
 void Character::Start() {
     board = engine::Ref<Board>(GetComponentInParent<Board>());
@@ -52,9 +52,13 @@ void Character::Start() {
     }
 }
 
-float Character::moveSpeed() const { return GameSettings::GetDesign().gameplay.characterMoveSpeed; }
+float Character::moveSpeed() const {
+    return GameSettings::GetDesign().gameplay.characterMoveSpeed;
+}
 
-float Character::rotTime() const { return GameSettings::GetDesign().gameplay.characterRotateTime; }
+float Character::rotTime() const {
+    return GameSettings::GetDesign().gameplay.characterRotateTime;
+}
 
 void Character::SetIsHidden(bool _hidden) {
     isHidden = _hidden;
@@ -103,6 +107,7 @@ engine::Routine Character::TryMoveCoroutine() {
 }
 
 void Character::DoMove(const std::vector<PathCell*>& _pathCells) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetScene());
     walkedPath = _pathCells;
     fate.outcome = CharacterOutcome::Walking;
     isStable = false;
@@ -118,7 +123,7 @@ void Character::DoMove(const std::vector<PathCell*>& _pathCells) {
     // The first step, from the character's own cell to the first node, is not in the path.
     float length = boardData ? boardData->cellSize + boardData->cellSpacing : 0.0f;
     for (std::size_t index = 1; index < points.size(); ++index) {
-        length += Length(points[index] - points[index - 1]);
+        length += glm::length(points[index] - points[index - 1]);
     }
     const float duration = length / moveSpeed();
     moveTween.Kill();
@@ -127,7 +132,7 @@ void Character::DoMove(const std::vector<PathCell*>& _pathCells) {
     settings.resolution = 10;
     settings.orientation = engine::PathOrientation::AlongPath;
     settings.lookAhead = rotTime();
-    moveTween = engine::TweenManager::Of(GetScene()).MovePath(GetGameObject(), points, duration, settings)
+    moveTween = tweens.MovePath(GetGameObject(), points, duration, settings)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete([self] {
                         if (Character* live = self.Get()) {
@@ -159,14 +164,15 @@ void Character::SetCollectedPiece(const Piece& _piece) {
 }
 
 void Character::CollectPiece(Piece& _piece) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetScene());
     SetCollectedPiece(_piece);
     _piece.FlagToBeCollected();
     moveTween.Kill();
     const glm::vec3 target = _piece.GetTransform().GetPosition();
-    const float duration = Length(target - GetTransform().GetPosition()) / moveSpeed();
+    const float duration = glm::length(target - GetTransform().GetPosition()) / moveSpeed();
     engine::Ref<Character> self(*this);
     engine::Ref<Piece> piece(_piece);
-    moveTween = engine::TweenManager::Of(GetScene()).Move(GetGameObject(), target, duration)
+    moveTween = tweens.Move(GetGameObject(), target, duration)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete([self, piece] {
                         if (Character* live = self.Get()) {
@@ -174,10 +180,11 @@ void Character::CollectPiece(Piece& _piece) {
                             BoardEvents::Instance().SendOnPieceDestroyedBy(self);
                         }
                     });
-    engine::TweenManager::Of(GetScene()).LookAt(GetGameObject(), target, rotTime()).SetEase(engine::Ease::Linear);
+    tweens.LookAt(GetGameObject(), target, rotTime()).SetEase(engine::Ease::Linear);
 }
 
 void Character::JumpIntoHole(DockCell& _hole) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetScene());
     fate.outcome = CharacterOutcome::InDock;
     if (const Dock* live = dock.Get()) {
         for (std::size_t index = 0; index < live->slots.size(); ++index) {
@@ -195,23 +202,23 @@ void Character::JumpIntoHole(DockCell& _hole) {
     const glm::vec3 below = hole + glm::vec3(0.0f, -5.0f, 0.0f);
     const float speed = moveSpeed();
     engine::Ref<Character> self(*this);
-    engine::Sequence sequence = engine::TweenManager::Of(GetScene()).CreateSequence();
-    sequence.Append(engine::TweenManager::Of(GetScene()).Move(GetGameObject(), approach, Length(approach - start) / speed)
+    engine::Sequence sequence = tweens.CreateSequence();
+    sequence.Append(tweens.Move(GetGameObject(), approach, glm::length(approach - start) / speed)
                         .SetEase(engine::Ease::Linear)
                         .OnComplete([self] {
                             if (Character* live = self.Get()) {
                                 live->SetTrigger("Jump");
                             }
                         }));
-    sequence.Append(engine::TweenManager::Of(GetScene()).Move(GetGameObject(), above, Length(above - approach) / speed)
+    sequence.Append(tweens.Move(GetGameObject(), above, glm::length(above - approach) / speed)
                         .SetEase(engine::Ease::Linear)
                         .OnComplete([self] {
                             if (Character* live = self.Get()) {
                                 live->SetTrigger("Fall");
                             }
                         }));
-    sequence.Append(
-        engine::TweenManager::Of(GetScene()).Move(GetGameObject(), below, Length(below - above) / speed).SetEase(engine::Ease::Linear));
+    sequence.Append(tweens.Move(GetGameObject(), below, glm::length(below - above) / speed)
+                        .SetEase(engine::Ease::Linear));
     sequence.OnComplete([self] {
         if (Character* live = self.Get()) {
             live->SetRun(false);
@@ -220,7 +227,7 @@ void Character::JumpIntoHole(DockCell& _hole) {
         }
     });
     moveSeq = sequence;
-    engine::TweenManager::Of(GetScene()).LookAt(GetGameObject(), hole, rotTime()).SetEase(engine::Ease::Linear);
+    tweens.LookAt(GetGameObject(), hole, rotTime()).SetEase(engine::Ease::Linear);
 }
 
 void Character::Lose() {
@@ -244,6 +251,7 @@ void Character::BreakPiece(const engine::Ref<Piece>& _piece) {
 }
 
 void Character::MoveToPiece(DockCell& _startDockCell, Piece& _targetPiece) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetScene());
     moveSeq.Kill();
     SetCollectedPiece(_targetPiece);
     _targetPiece.SetWillBeCollected(true);
@@ -258,20 +266,20 @@ void Character::MoveToPiece(DockCell& _startDockCell, Piece& _targetPiece) {
     const glm::vec3 rim(hole.x - 0.2f * direction.x, hole.y, hole.z - 0.2f * direction.z);
     engine::Ref<Character> self(*this);
     engine::Ref<Piece> piece(_targetPiece);
-    engine::Sequence sequence = engine::TweenManager::Of(GetScene()).CreateSequence();
-    sequence.Append(engine::TweenManager::Of(GetScene()).Move(GetGameObject(), hop, 0.05f).SetEase(engine::Ease::Linear).OnStart([self] {
+    engine::Sequence sequence = tweens.CreateSequence();
+    sequence.Append(tweens.Move(GetGameObject(), hop, 0.05f).SetEase(engine::Ease::Linear).OnStart([self] {
         if (Character* live = self.Get()) {
             live->SetTrigger("ForceJump");
         }
     }));
-    sequence.Append(engine::TweenManager::Of(GetScene()).Move(GetGameObject(), rim, 0.05f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    sequence.Append(tweens.Move(GetGameObject(), rim, 0.05f).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (Character* live = self.Get()) {
             live->SetRun(true);
         }
     }));
-    sequence.Join(engine::TweenManager::Of(GetScene()).LookAt(GetGameObject(), target, rotTime()).SetEase(engine::Ease::Linear));
-    sequence.Append(
-        engine::TweenManager::Of(GetScene()).Move(GetGameObject(), target, Length(target - rim) / moveSpeed()).SetEase(engine::Ease::Linear));
+    sequence.Join(tweens.LookAt(GetGameObject(), target, rotTime()).SetEase(engine::Ease::Linear));
+    sequence.Append(tweens.Move(GetGameObject(), target, glm::length(target - rim) / moveSpeed())
+                        .SetEase(engine::Ease::Linear));
     sequence.OnComplete([self, piece] {
         if (Character* live = self.Get()) {
             live->BreakPiece(piece);

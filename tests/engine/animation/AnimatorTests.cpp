@@ -3,6 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 
+#include "support/LogCapture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,22 +14,6 @@
 using namespace engine;
 
 namespace {
-
-// Collects the error lines issued while it lives, keeping them off the console.
-class LogCapture {
-public:
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetEnabled(false);
-        Log::SetObserver([this](std::string_view _line) { lines.emplace_back(_line); });
-    }
-    ~LogCapture() {
-        Log::SetObserver(nullptr);
-        Log::SetEnabled(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
 
 AnimatorCondition If(std::string _parameter) {
     return {std::move(_parameter), ConditionMode::If, 0.0f};

@@ -4,6 +4,8 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/input/ScriptedInputSource.hpp"
 
+#include "support/LogCapture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,22 +15,6 @@
 using namespace engine;
 
 namespace {
-
-// Collects the error lines issued while it lives, keeping them off the console.
-class LogCapture {
-public:
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetEnabled(false);
-        Log::SetObserver([this](std::string_view _line) { lines.emplace_back(_line); });
-    }
-    ~LogCapture() {
-        Log::SetObserver(nullptr);
-        Log::SetEnabled(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
 
 const char* PhaseName(TouchPhase _phase) {
     switch (_phase) {

@@ -1,6 +1,6 @@
 #include "engine/platform/JsonLinesAnalyticsSink.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "support/LogCapture.hpp"
 #include "engine/platform/TempDirectory.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "engine/platform/Clock.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/platform/RecordingHapticsBackend.hpp"
 #include "engine/platform/SdlRumbleHapticsBackend.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "support/LogCapture.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

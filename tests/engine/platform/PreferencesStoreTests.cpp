@@ -2,7 +2,7 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/SaveLocation.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "support/LogCapture.hpp"
 #include "engine/platform/TempDirectory.hpp"
 
 #include <gtest/gtest.h>

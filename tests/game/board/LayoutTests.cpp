@@ -1,4 +1,5 @@
 #include "support/GameHarness.hpp"
+#include "support/LogCapture.hpp"
 
 #include "game/board/LayoutChecker.hpp"
 #include "game/board/LayoutReader.hpp"
@@ -25,14 +26,16 @@ nlohmann::json ReadLevel(const std::string& _name) {
 std::string FirstProblem(const std::function<void(nlohmann::json&)>& _breakIt) {
     nlohmann::json level = ReadLevel("Straight");
     _breakIt(level["board"]);
-    const std::vector<LayoutProblem> problems = LayoutChecker::Check(LayoutReader::Read(level, "Straight.json"));
+    const std::vector<LayoutProblem> problems =
+        LayoutChecker::Check(LayoutReader::Read(level, "Straight.json"));
     return problems.empty() ? std::string() : problems.front().Describe("Straight.json");
 }
 
 } // namespace
 
 TEST(LayoutChecker, AcceptsTheTestLevels) {
-    for (const char* name : {"Straight", "DockFull", "Deadline", "Boxed", "TwoRows", "Borders", "Gap", "Hidden"}) {
+    for (const char* name :
+         {"Straight", "DockFull", "Deadline", "Boxed", "TwoRows", "Borders", "Gap", "Hidden"}) {
         EXPECT_TRUE(LayoutChecker::Check(LayoutReader::Read(ReadLevel(name), name)).empty()) << name;
     }
 }
@@ -44,9 +47,12 @@ TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEachBrokenLayout) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"no rows", [](nlohmann::json& _board) { _board["editorRows"] = 0; }, "Straight.json: board: board grid"},
+        {"no rows", [](nlohmann::json& _board) { _board["editorRows"] = 0; },
+         "Straight.json: board: board grid"},
         {"two cells on one slot",
-         [](nlohmann::json& _board) { _board["cellsData"][1]["position"] = _board["cellsData"][0]["position"]; },
+         [](nlohmann::json& _board) {
+             _board["cellsData"][1]["position"] = _board["cellsData"][0]["position"];
+         },
          "Straight.json: board.cellsData[1]: cells on the grid: same grid position as board.cellsData[0]"},
         {"off the lattice", [](nlohmann::json& _board) { _board["cellsData"][1]["position"][0] = 0.5; },
          "Straight.json: board.cellsData[1]: cells on the grid: position is off the grid step lattice"},
@@ -54,10 +60,13 @@ TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEachBrokenLayout) {
          "Straight.json: board.cellsData[1]: one character per cell"},
         {"a missing top cell", [](nlohmann::json& _board) { _board["topCellsData"].erase(0); },
          "Straight.json: board.topCellsData: top grid: no top cell at column 0"},
-        {"a piece off every top cell", [](nlohmann::json& _board) { _board["piecesData"][0]["position"][0] = 0.3; },
+        {"a piece off every top cell",
+         [](nlohmann::json& _board) { _board["piecesData"][0]["position"][0] = 0.3; },
          "Straight.json: board.piecesData[0]: pieces on top cells"},
         {"three corner flags",
-         [](nlohmann::json& _board) { _board["cellsData"][0]["diagonalNeighbours"] = {true, false, true}; },
+         [](nlohmann::json& _board) {
+             _board["cellsData"][0]["diagonalNeighbours"] = {true, false, true};
+         },
          "Straight.json: board.cellsData[0]: corner flags"},
     };
     for (const Case& entry : cases) {
@@ -82,14 +91,14 @@ TEST(LayoutReader, NamesTheFileAndTheFieldOfUnreadableData) {
 }
 
 TEST(LevelLoader, RefusesABrokenLayoutWithAClearMessageAndStartsNothing) {
-    PatchedAssets assets("Levels/Straight", [](nlohmann::json& _level) { _level["board"]["editorColumns"] = 0; });
+    PatchedAssets assets("Levels/Straight",
+                         [](nlohmann::json& _level) { _level["board"]["editorColumns"] = 0; });
     HarnessSettings settings;
     settings.assets = assets.Path();
-    std::vector<std::string> said;
-    engine::Log::SetObserver([&said](std::string_view _line) { said.emplace_back(_line); });
+    LogCapture log;
     GameHarness harness(settings);
     harness.Step(5);
-    engine::Log::SetObserver(nullptr);
+    const std::vector<std::string> said = log.lines;
     EXPECT_EQ(LevelLoader::Instance()->GetCreatedLevel(), nullptr);
     ASSERT_FALSE(said.empty());
     const std::string& message = said.back();

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/input/ScriptedInputSource.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "support/LogCapture.hpp"
 #include "engine/render/ScreenLabels.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/core/AdCamera.hpp"

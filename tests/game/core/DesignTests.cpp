@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using namespace game;
 using testing_support::GameHarness;
 
@@ -17,7 +15,8 @@ TEST(LevelDesign, MapsSavedLevelsPastTheAuthoredListIntoTheReplayList) {
         design.levelPrefabs.push_back("Levels/L" + std::to_string(index));
     }
     design.endlessIndexes = {5, 7};
-    const std::vector<std::pair<int, int>> cases{{0, 0}, {9, 9}, {10, 5}, {11, 7}, {12, 5}, {13, 7}, {250, 5}};
+    const std::vector<std::pair<int, int>> cases{{0, 0},  {9, 9},  {10, 5}, {11, 7},
+                                                 {12, 5}, {13, 7}, {250, 5}};
     for (const auto& [saved, index] : cases) {
         EXPECT_EQ(design.GetLevelIndex(saved), index) << "saved level " << saved;
         EXPECT_EQ(design.GetLevelRef(saved), design.levelPrefabs[static_cast<std::size_t>(index)]);
@@ -62,15 +61,9 @@ TEST(DesignSettings, LookupsTakeTheFirstMatchOrTheirFallback) {
 }
 
 TEST(DesignSettings, BrokenDesignFileStopsStartUpNamingFileAndField) {
-    testing_support::TemporaryDirectory assets;
-    std::filesystem::copy(testing_support::TestDataDirectory() / "Settings", assets.Path() / "Settings",
-                          std::filesystem::copy_options::recursive);
-    const std::filesystem::path design = assets.Path() / "Settings" / "Design.json";
-    nlohmann::json json;
-    std::ifstream(design) >> json;
-    json["gameplay"]["dropPiece"]["time"] = "slow";
-    std::ofstream(design) << json.dump(2);
-
+    testing_support::PatchedAssets assets("Settings/Design", [](nlohmann::json& _design) {
+        _design["gameplay"]["dropPiece"]["time"] = "slow";
+    });
     testing_support::HarnessSettings settings;
     settings.assets = assets.Path();
     GameHarness harness(settings);

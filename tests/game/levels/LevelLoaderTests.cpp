@@ -1,4 +1,5 @@
 #include "support/GameHarness.hpp"
+#include "support/LogCapture.hpp"
 
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/SavedData.hpp"
@@ -70,7 +71,9 @@ TEST(LevelLoader, WinReportsAdvancesTheSavedLevelAndPreloadsTheNext) {
 
 TEST(LevelLoader, TwoStartsWhileLoadingBothCreateAndTheSecondInstanceStays) {
     HarnessSettings settings;
-    settings.prepareSave = [](engine::PreferencesStore& _store) { _store.SetInt("Hearts", 0); }; // landing opens the menu
+    settings.prepareSave = [](engine::PreferencesStore& _store) {
+        _store.SetInt("Hearts", 0);
+    }; // landing opens the menu
     GameHarness harness(settings);
     harness.Step();
     EXPECT_EQ(CountStarts(harness), 0);
@@ -99,16 +102,16 @@ TEST(LevelLoader, LossReportsAndUnloadWithoutAnInstanceDoesNothing) {
 }
 
 TEST(LevelLoader, EmptyReferenceIsReportedAndLoadsNothing) {
-    testing_support::PatchedAssets assets("Settings/Levels/Default",
-                                          [](nlohmann::json& _levels) { _levels["levelPrefabs"][0] = nullptr; });
+    testing_support::PatchedAssets assets(
+        "Settings/Levels/Default", [](nlohmann::json& _levels) { _levels["levelPrefabs"][0] = nullptr; });
     HarnessSettings settings;
     settings.assets = assets.Path();
-    std::vector<std::string> issued;
-    engine::Log::SetObserver([&issued](std::string_view _line) { issued.emplace_back(_line); });
+    LogCapture log;
     GameHarness harness(settings);
     harness.Step(5);
-    engine::Log::SetObserver(nullptr);
-    EXPECT_NE(std::find(issued.begin(), issued.end(), "Current Level with index: 0 has null reference"), issued.end());
+    const std::vector<std::string> issued = log.lines;
+    EXPECT_NE(std::find(issued.begin(), issued.end(), "Current Level with index: 0 has null reference"),
+              issued.end());
     EXPECT_EQ(LevelLoader::Instance()->GetCreatedLevel(), nullptr);
 }
 
