@@ -18,7 +18,7 @@ using engine::GameObject;
 
 constexpr glm::vec4 kTextColour{0.10f, 0.12f, 0.18f, 1.0f}; // dark on the light background
 constexpr glm::vec4 kFingerColour{1.0f, 1.0f, 1.0f, 0.85f};
-constexpr glm::vec4 kTrailColour{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr glm::vec4 kTrailColour{0.98f, 0.86f, 0.25f, 0.8f}; // the selection's yellow
 constexpr float kTextSize = 0.45f;
 constexpr float kLineSpacing = 0.6f;
 
@@ -53,7 +53,7 @@ void BuildDragHand(GameObject& _root) {
     finger.AddComponent<engine::MeshRenderer>(
         engine::PrimitiveShape::Sphere,
         std::make_shared<engine::Material>(engine::Material{"TutorialFinger", kFingerColour}));
-    finger.GetComponent<engine::MeshRenderer>()->meshScale = glm::vec3(0.34f, 0.12f, 0.34f);
+    finger.GetComponent<engine::MeshRenderer>()->meshScale = glm::vec3(0.4f, 0.12f, 0.4f);
     trace.finger = engine::Ref<GameObject>(finger);
     trace.trailMaterial = std::make_shared<engine::Material>(engine::Material{"TutorialTrail", kTrailColour});
     AddText(_root, "Text", TutorialSpot::BelowCells, kUnderBoard,

@@ -24,7 +24,7 @@ public:
     std::vector<std::string> cellNames;     // the chain; empty: the row nearest the exit, left to right
     engine::Ref<engine::GameObject> finger; // moved along the chain
     std::shared_ptr<engine::Material> trailMaterial; // the trail under the fingertip's way
-    float trailWidth = 0.12f;
+    float trailWidth = 0.16f;
     float stepTime = 0.4f; // seconds from one cell to the next
     float restTime = 0.6f; // seconds held on the last cell before starting again
     // From a cell's centre to the fingertip, in grid steps: toward the exit
