@@ -81,27 +81,27 @@ void TutorialTrace::BuildTrail() {
     }
 }
 
+float TutorialTrace::CycleTime() const {
+    return stepTime * static_cast<float>(points.size() - 1) + restTime;
+}
+
 glm::vec3 TutorialTrace::PointAt(float _elapsed) const {
-    if (points.size() < 2) {
-        return points.empty() ? glm::vec3(0.0f) : points.front();
-    }
     const float travel = stepTime * static_cast<float>(points.size() - 1);
-    const float cycle = travel + restTime;
-    const float into = std::fmod(_elapsed, cycle);
-    if (into >= travel) {
-        return points.back();
+    if (points.size() < 2 || _elapsed >= travel) {
+        return points.back(); // held on the last cell until the cycle starts again
     }
-    const float along = into / stepTime;
-    const std::size_t from = static_cast<std::size_t>(along);
+    const float along = _elapsed / stepTime;
+    const std::size_t from = std::min(static_cast<std::size_t>(along), points.size() - 2);
     return glm::mix(points[from], points[from + 1], along - static_cast<float>(from));
 }
 
 void TutorialTrace::Update() {
     engine::GameObject* tip = finger.Get();
-    if (tip == nullptr || points.empty()) {
+    const float cycle = points.empty() ? 0.0f : CycleTime();
+    if (tip == nullptr || !(cycle > 0.0f)) {
         return;
     }
-    elapsed += GetTime().deltaTime;
+    elapsed = std::fmod(elapsed + GetTime().deltaTime, cycle);
     tip->GetTransform().SetPosition(PointAt(elapsed));
 }
 

@@ -40,10 +40,11 @@ protected:
 
 private:
     void BuildTrail();
-    glm::vec3 PointAt(float _elapsed) const;
+    float CycleTime() const;
+    glm::vec3 PointAt(float _elapsed) const; // _elapsed: seconds into the cycle
 
     std::vector<glm::vec3> points; // the chain's fingertip positions, world
-    float elapsed = 0.0f;
+    float elapsed = 0.0f;          // seconds into the current cycle
 };
 
 } // namespace game

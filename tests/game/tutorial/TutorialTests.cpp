@@ -282,4 +282,15 @@ TEST(TutorialTemplates, TheDragTraceRunsOverTheRowNearestTheExit) {
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_FLOAT_EQ(trace->Points()[index].x, expected[index]);
     }
+    // The fingertip slides from cell to cell, holds on the last, and starts again.
+    const engine::GameObject& finger = *trace->finger;
+    const auto fingerX = [&] { return finger.GetTransform().GetPosition().x; };
+    const float start = fingerX();
+    EXPECT_NEAR(start, expected.front(), 0.15f);
+    harness->StepSeconds(trace->stepTime);
+    EXPECT_NEAR(fingerX(), expected[1], 0.15f);
+    harness->StepSeconds(trace->stepTime + trace->restTime * 0.5f);
+    EXPECT_FLOAT_EQ(fingerX(), expected.back());
+    harness->StepSeconds(trace->restTime * 0.5f);
+    EXPECT_NEAR(fingerX(), expected.front(), 0.15f);
 }
