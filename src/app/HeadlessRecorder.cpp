@@ -11,6 +11,9 @@
 #include "game/board/dock/Dock.hpp"
 #include "game/board/dock/DockCell.hpp"
 #include "game/levels/LevelEvents.hpp"
+#include "game/powerups/Powerup.hpp"
+#include "game/powerups/PowerupManager.hpp"
+#include "game/tutorial/Tutorial.hpp"
 
 #include <cmath>
 
@@ -165,6 +168,29 @@ void HeadlessRecorder::Refresh() {
             Copy(entry, *live);
         }
     }
+    RefreshTutorial();
+}
+
+void HeadlessRecorder::RefreshTutorial() {
+    const Tutorial* tutorial = scene ? scene->FindComponent<Tutorial>() : nullptr;
+    const engine::GameObject* step = tutorial ? tutorial->currentTutorial.Get() : nullptr;
+    if (step == nullptr) {
+        tutorialShown = nullptr; // closed, or gone with its level
+        return;
+    }
+    if (step->GetHandle() == tutorialStep) {
+        return;
+    }
+    tutorialStep = step->GetHandle();
+    const TutorialPrefabInfo& info =
+        tutorial->info->tutorialPrefabs.at(static_cast<std::size_t>(tutorial->currentTutorialIndex));
+    tutorialShown = {{"level", tutorial->info->level},
+                     {"step", tutorial->currentTutorialIndex},
+                     {"template", info.tutorialPrefab},
+                     {"isUI", info.isUI}};
+    nlohmann::json entry = tutorialShown;
+    entry["time"] = Now();
+    tutorialSteps.push_back(std::move(entry));
 }
 
 bool HeadlessRecorder::CharactersAtRest() const {
@@ -256,6 +282,14 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
     report["characters"] = characters;
     report["final"] = FinalState();
     report["saved"] = saved;
+    nlohmann::json powerups = nlohmann::json::object();
+    if (const PowerupManager* manager = scene ? scene->FindComponent<PowerupManager>() : nullptr) {
+        for (const auto& [kind, powerup] : manager->currentPowerups) {
+            powerups[ToString(kind)] = {{"count", powerup->Count()}, {"unlocked", powerup->IsUnlocked()}};
+        }
+    }
+    report["powerups"] = powerups;
+    report["tutorial"] = {{"shown", tutorialSteps}, {"current", tutorialShown}};
     report["warnings"] = warnings;
     return report;
 }

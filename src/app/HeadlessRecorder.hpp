@@ -20,7 +20,8 @@ namespace game {
 
 // Listens to a headless run: the level events and analytics events with their
 // game time, and every freed character's colour, walked path and outcome
-// (refreshed after each frame, since a character is gone once it collected).
+// (refreshed after each frame, since a character is gone once it collected),
+// and each tutorial step as it is shown.
 // Builds the run's report. Subscribes for its whole life; one at a time.
 class HeadlessRecorder {
 public:
@@ -70,6 +71,7 @@ private:
     static void Copy(Freed& _freed, const Character& _character);
     double Now() const;
     nlohmann::json FinalState() const;
+    void RefreshTutorial();
 
     engine::Scene* scene = nullptr;
     nlohmann::json timeline = nlohmann::json::array();
@@ -79,6 +81,9 @@ private:
     int wins = 0;
     int losses = 0;
     int cuts = 0;
+    engine::Handle tutorialStep;            // the step last reported as shown
+    nlohmann::json tutorialShown = nullptr; // that step, while it is shown
+    nlohmann::json tutorialSteps = nlohmann::json::array();
 };
 
 } // namespace game

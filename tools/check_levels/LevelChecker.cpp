@@ -7,6 +7,7 @@
 #include "game/core/GamePlatform.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/SkinTemplates.hpp"
+#include "game/tutorial/TutorialTemplates.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,7 @@ bool LevelChecker::UseAssets(const std::filesystem::path& _assets) {
     assets = std::make_unique<engine::AssetStore>(_assets, engine::AssetLoadMode::NextFrame);
     templates = std::make_unique<engine::TemplateLibrary>();
     SkinTemplates::Register(*templates);
+    TutorialTemplates::Register(*templates);
     GamePlatform platform;
     platform.assets = assets.get();
     platform.templates = templates.get();

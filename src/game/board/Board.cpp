@@ -15,6 +15,7 @@
 #include "game/character/Character.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/levels/LevelEvents.hpp"
+#include "game/tutorial/Tutorial.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -70,6 +71,7 @@ void Board::Start() {
     boardData = GetComponent<BoardData>();
     LoadBoard();
     levelWinChecker = engine::Ref<LevelWinChecker>(GetGameObject().AddComponent<LevelWinChecker>());
+    GetGameObject().AddComponent<Tutorial>().CheckTutorial();
     dock = engine::Ref<Dock>(GetGameObject().AddComponent<Dock>());
     TopBoard& top = GetGameObject().AddComponent<TopBoard>();
     topBoard = engine::Ref<TopBoard>(top);

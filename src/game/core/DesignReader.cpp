@@ -1,6 +1,8 @@
 #include "game/core/DesignReader.hpp"
 
+#include "engine/core/TemplateLibrary.hpp"
 #include "engine/platform/JsonReader.hpp"
+#include "game/core/GamePlatform.hpp"
 
 namespace game {
 namespace {
@@ -94,6 +96,12 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
     for (const engine::JsonReader& entry : _reader.Array("powerups").Elements()) {
         PowerupInfo info;
         info.powerupType = ReadEnum<PowerupType>(entry, "powerupType", &ParsePowerupType, "Type1, Type2 or Type3");
+        // One Powerup is built per kind: a second Type2 entry would never be used.
+        for (const PowerupInfo& earlier : _design.powerups) {
+            if (info.powerupType == PowerupType::Type2 && earlier.powerupType == PowerupType::Type2) {
+                entry.Fail("powerupType", "a second Type2 entry (only one per kind is used)");
+            }
+        }
         info.unlockLevel = entry.Int("unlockLevel");
         info.startPowerupCount = entry.Int("startPowerupCount");
         info.powerupTutorial = entry.OptionalString("powerupTutorial").value_or("");
@@ -115,6 +123,15 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
         for (const engine::JsonReader& step : entry.Array("tutorialPrefabs").Elements()) {
             info->tutorialPrefabs.push_back(
                 {step.Bool("isUI"), step.Bool("dontRemoveOnTap"), step.String("tutorialPrefab")});
+            // A world step is a copy of a game template; interface steps are made by the screens.
+            const TutorialPrefabInfo& added = info->tutorialPrefabs.back();
+            const engine::TemplateLibrary* templates = GamePlatform::Get().templates;
+            if (!added.isUI && templates != nullptr && !templates->Contains(added.tutorialPrefab)) {
+                step.Fail("tutorialPrefab", "no template named \"" + added.tutorialPrefab + "\"");
+            }
+        }
+        if (info->tutorialPrefabs.empty()) {
+            entry.Fail("tutorialPrefabs", "needs at least one step");
         }
         _design.tutorialInfoList.push_back(std::move(info));
     }

@@ -8,6 +8,7 @@
 #include "game/core/Hearts.hpp"
 #include "game/core/SavedData.hpp"
 #include "game/levels/LevelEvents.hpp"
+#include "game/powerups/PowerupManager.hpp"
 
 namespace game {
 namespace {
@@ -33,6 +34,7 @@ void GameManager::Start() {
     hearts = &GetGameObject().AddComponent<Hearts>();
     hapticPlayer = &GetGameObject().AddComponent<HapticPlayer>();
     audioPlayer = &GetGameObject().AddComponent<AudioPlayer>();
+    powerupManager = &GetGameObject().AddComponent<PowerupManager>();
 }
 
 void GameManager::LoadLandingScreen() {

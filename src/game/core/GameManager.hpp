@@ -10,6 +10,7 @@ namespace game {
 class Hearts;
 class HapticPlayer;
 class AudioPlayer;
+class PowerupManager;
 
 // Scene-wide entry object: keeps one live instance, adds the services that
 // live as long as the game runs, and owns the landing flow that either starts
@@ -22,6 +23,7 @@ public:
     Hearts& GetHearts() const { return *hearts; }
     HapticPlayer& GetHapticPlayer() const { return *hapticPlayer; }
     AudioPlayer& GetAudioPlayer() const { return *audioPlayer; }
+    PowerupManager& GetPowerupManager() const { return *powerupManager; }
 
     // Back to the landing state (no level instance, the current template
     // loading), then decides once the lives are loaded.
@@ -41,6 +43,7 @@ private:
     Hearts* hearts = nullptr;             // components of this object: they live as long as it does
     HapticPlayer* hapticPlayer = nullptr;
     AudioPlayer* audioPlayer = nullptr;
+    PowerupManager* powerupManager = nullptr;
     std::function<void()> mainPageOpener;
 };
 

@@ -11,6 +11,7 @@
 #include "game/core/GamePlatform.hpp"
 #include "game/core/GameScene.hpp"
 #include "game/core/SkinTemplates.hpp"
+#include "game/tutorial/TutorialTemplates.hpp"
 
 namespace game {
 
@@ -28,6 +29,7 @@ GameSession::GameSession(GameSessionOptions _options) {
                                    : std::make_unique<engine::JsonLinesAnalyticsSink>(
                                          _options.saveDirectory / engine::SaveLocation::kAnalyticsFileName);
     SkinTemplates::Register(templates);
+    TutorialTemplates::Register(templates);
 
     scene = std::make_unique<engine::Scene>();
     scene->GetScreen().width = _options.screenWidth;
