@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/SdlInputSource.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "engine/render/gl/Renderer.hpp"
+#include "engine/render/gl/UiRenderer.hpp"
 #include "game/core/CaptureAids.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameSession.hpp"
@@ -84,6 +85,7 @@ public:
             throw std::runtime_error("no display to open a window on");
         }
         renderer = std::make_unique<engine::Renderer>();
+        uiRenderer = std::make_unique<engine::UiRenderer>(engine::RendererSettings{}.fontPath, _assets);
         cursor = std::make_unique<engine::SdlCursor>(_assets);
 
         auto inputOwned = std::make_unique<engine::SdlInputSource>(window->GetHandle());
@@ -106,11 +108,15 @@ public:
         if (_options.capture) {
             game::CaptureAids::Place(session->GetScene());
         }
+        if (!_options.overlayScreen.empty()) {
+            session->OpenOverlayScreen(_options.overlayScreen);
+        }
     }
 
     ~DesktopGame() {
         session.reset();
         cursor.reset();
+        uiRenderer.reset();
         renderer.reset();
         window.reset();
     }
@@ -118,6 +124,11 @@ public:
     int Run() { return options.benchmarkFrames > 0 ? RunBenchmark() : RunInteractive(); }
 
 private:
+    void DrawFrame() {
+        renderer->Render(session->GetScene());
+        uiRenderer->Render(session->GetScene());
+    }
+
     // False once the window is to close.
     bool PumpEvents() {
         bool keepRunning = true;
@@ -168,7 +179,7 @@ private:
         engine::Scene& scene = session->GetScene();
         session->Step(_deltaTime);
         cursor->Show(session->GetInput().GetCursor());
-        renderer->Render(scene);
+        DrawFrame();
         if (options.printCellPositions) {
             printer.Check(scene, window->GetWindowSize(), window->GetDrawableSize());
         }
@@ -178,7 +189,7 @@ private:
         if (options.screenshotPath.empty()) {
             return;
         }
-        renderer->Render(session->GetScene()); // the back buffer is undefined after a swap
+        DrawFrame(); // the back buffer is undefined after a swap
         if (!WriteScreenshot(*window, options.screenshotPath)) {
             std::fprintf(stderr, "snipwalk: cannot write the screenshot %s\n",
                          options.screenshotPath.string().c_str());
@@ -225,7 +236,7 @@ private:
             glFinish();
             window->SwapBuffers();
             times.push_back((FramePacer::Seconds() - start) * 1000.0);
-            draws = renderer->GetDrawCount();
+            draws = renderer->GetDrawCount() + uiRenderer->GetDrawCount();
         }
         SaveScreenshot();
         if (times.empty()) {
@@ -249,6 +260,7 @@ private:
     DesktopOptions options;
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::UiRenderer> uiRenderer;
     std::unique_ptr<engine::SdlCursor> cursor;
     std::unique_ptr<game::GameSession> session;
     engine::SdlInputSource* input = nullptr; // owned by the session's input system

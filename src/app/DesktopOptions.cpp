@@ -48,6 +48,8 @@ Options:
   --benchmark-frames N     draw N frames as fast as possible once the board is
                            built, print the median frame time and quit
   --screenshot FILE        write the last frame to FILE (PNG) on quitting
+  --overlay-screen NAME    also show the screen template UI/Screens/NAME over
+                           the game (for tests)
   --headless               run without a window (see --headless --help)
   --help                   show this text
 )";
@@ -116,6 +118,11 @@ DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& _argume
                 return fail("--screenshot needs a file name");
             }
             options.screenshotPath = value;
+        } else if (name == "--overlay-screen") {
+            if (!takesValue(value) || value.empty()) {
+                return fail("--overlay-screen needs a template name");
+            }
+            options.overlayScreen = value;
         } else {
             return fail("unknown option '" + _arguments[index] + "'");
         }

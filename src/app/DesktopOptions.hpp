@@ -18,6 +18,7 @@ struct DesktopOptions {
     bool printCellPositions = false;
     int benchmarkFrames = 0; // 0: play normally
     std::filesystem::path screenshotPath;
+    std::string overlayScreen; // a screen template shown over the game, for tests
     bool showHelp = false;
 };
 

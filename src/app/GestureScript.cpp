@@ -28,7 +28,8 @@ float Number(const nlohmann::json& _value, const std::string& _file, int _line, 
 Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _line) {
     if (!_json.is_object() || _json.empty()) {
         throw GestureError(_file, _line, "gesture",
-                           "expected an object with one of drag, wait, settle, tap_ui, touch; got " + _json.dump());
+                           "expected an object with one of drag, wait, settle, tap_ui, type_ui, touch; got " +
+                               _json.dump());
     }
     Gesture gesture;
     gesture.line = _line;
@@ -47,7 +48,8 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
         onlyKeys({"drag"});
         const nlohmann::json& cells = _json["drag"];
         if (!cells.is_array() || cells.empty()) {
-            throw GestureError(_file, _line, "drag", "expected a non-empty list of cell names, got " + cells.dump());
+            throw GestureError(_file, _line, "drag",
+                               "expected a non-empty list of cell names, got " + cells.dump());
         }
         for (std::size_t index = 0; index < cells.size(); ++index) {
             if (!cells[index].is_string() || cells[index].get<std::string>().empty()) {
@@ -62,24 +64,38 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
         gesture.type = GestureType::Wait;
         gesture.seconds = Number(_json["wait"], _file, _line, "wait");
         if (gesture.seconds < 0.0f || gesture.seconds > 3600.0f) {
-            throw GestureError(_file, _line, "wait", "expected 0 to 3600 seconds, got " + _json["wait"].dump());
+            throw GestureError(_file, _line, "wait",
+                               "expected 0 to 3600 seconds, got " + _json["wait"].dump());
         }
     } else if (_json.contains("settle")) {
         onlyKeys({"settle"});
         gesture.type = GestureType::Settle;
         gesture.seconds = Number(_json["settle"], _file, _line, "settle");
         if (gesture.seconds <= 0.0f || gesture.seconds > 3600.0f) {
-            throw GestureError(_file, _line, "settle", "expected a limit of 0 to 3600 seconds, got " +
-                                                           _json["settle"].dump());
+            throw GestureError(_file, _line, "settle",
+                               "expected a limit of 0 to 3600 seconds, got " + _json["settle"].dump());
         }
     } else if (_json.contains("tap_ui")) {
         onlyKeys({"tap_ui"});
         if (!_json["tap_ui"].is_string() || _json["tap_ui"].get<std::string>().empty()) {
-            throw GestureError(_file, _line, "tap_ui", "expected the name of a screen element, got " +
-                                                           _json["tap_ui"].dump());
+            throw GestureError(_file, _line, "tap_ui",
+                               "expected the name of a screen element, got " + _json["tap_ui"].dump());
         }
         gesture.type = GestureType::TapUi;
         gesture.element = _json["tap_ui"].get<std::string>();
+    } else if (_json.contains("type_ui")) {
+        onlyKeys({"type_ui"});
+        const nlohmann::json& typed = _json["type_ui"];
+        const bool isValid = typed.is_object() && typed.size() == 2 && typed.contains("field") &&
+                             typed.contains("text") && typed["field"].is_string() &&
+                             !typed["field"].get<std::string>().empty() && typed["text"].is_string();
+        if (!isValid) {
+            throw GestureError(_file, _line, "type_ui",
+                               "expected {\"field\": \"Name\", \"text\": \"12\"}, got " + typed.dump());
+        }
+        gesture.type = GestureType::TypeUi;
+        gesture.element = typed["field"].get<std::string>();
+        gesture.text = typed["text"].get<std::string>();
     } else if (_json.contains("touch")) {
         onlyKeys({"touch", "x", "y"});
         const nlohmann::json& phase = _json["touch"];
@@ -94,7 +110,8 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
             gesture.phase = TouchPhase::Cancelled;
         } else {
             throw GestureError(_file, _line, "touch",
-                               "expected \"began\", \"moved\", \"ended\" or \"cancelled\", got " + phase.dump());
+                               "expected \"began\", \"moved\", \"ended\" or \"cancelled\", got " +
+                                   phase.dump());
         }
         for (const char* axis : {"x", "y"}) {
             if (!_json.contains(axis)) {
@@ -106,7 +123,7 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
         gesture.y = Number(_json["y"], _file, _line, "y");
     } else {
         throw GestureError(_file, _line, _json.begin().key(),
-                           "unknown gesture; expected one of drag, wait, settle, tap_ui, touch");
+                           "unknown gesture; expected one of drag, wait, settle, tap_ui, type_ui, touch");
     }
     return gesture;
 }

@@ -18,7 +18,8 @@ enum class GestureType {
     Drag,   // finger down on the first named cell, through the others, up on the last
     Wait,   // game time passes
     Settle, // game time passes until nothing moves (at most the given seconds)
-    TapUi,  // a screen element; none exist yet
+    TapUi,  // press and release at the centre of a screen element
+    TypeUi, // a text into a screen's input field, then the end of its edit
     Touch,  // one raw touch event in screen pixels
 };
 
@@ -29,7 +30,8 @@ struct Gesture {
     int line = 0;                    // 1-based line of the file
     std::vector<std::string> cells;  // Drag
     float seconds = 0.0f;            // Wait, Settle
-    std::string element;             // TapUi
+    std::string element;             // TapUi, TypeUi: element name or path
+    std::string text;                // TypeUi
     TouchPhase phase = TouchPhase::Began;
     float x = 0.0f;                  // Touch: pixels, origin bottom-left, y up
     float y = 0.0f;

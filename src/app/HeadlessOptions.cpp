@@ -8,11 +8,13 @@
 namespace game {
 namespace {
 
-long long ParseInteger(const std::string& _name, const std::string& _text, long long _lowest, long long _highest) {
+long long ParseInteger(const std::string& _name, const std::string& _text, long long _lowest,
+                       long long _highest) {
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(_text.c_str(), &end, 10);
-    if (_text.empty() || end == nullptr || *end != '\0' || errno == ERANGE || value < _lowest || value > _highest) {
+    if (_text.empty() || end == nullptr || *end != '\0' || errno == ERANGE || value < _lowest ||
+        value > _highest) {
         throw UsageError(_name + ": expected a whole number from " + std::to_string(_lowest) + " to " +
                          std::to_string(_highest) + ", got '" + _text + "'");
     }
@@ -37,7 +39,8 @@ const char* HeadlessArguments::Usage() {
     return "usage: snipwalk --headless --save-dir DIR [options]\n"
            "Runs the game without a window and writes a JSON report.\n"
            "  --save-dir DIR     folder of the saved data (created if missing); required\n"
-           "  --assets DIR       assets folder (default: the source tree's assets/, else assets/ beside the binary)\n"
+           "  --assets DIR       assets folder (default: the source tree's assets/, else assets/ beside the "
+           "binary)\n"
            "  --level N          start at displayed level N (stores CurrentLevel N-1 first)\n"
            "  --seed N           random seed (default 1)\n"
            "  --screen WxH       screen size in pixels (default 1080x1920)\n"
@@ -45,7 +48,10 @@ const char* HeadlessArguments::Usage() {
            "  --seconds S        game time to run on after the input is used up (default 5)\n"
            "  --input FILE       JSON Lines gestures to play\n"
            "  --report FILE      where the report goes (default: standard output)\n"
-           "  --fixed-clock      wall clock starts at 2026-03-14 12:00 and follows game time (default: system clock)\n"
+           "  --overlay-screen NAME  also show the screen template UI/Screens/NAME over the game (for "
+           "tests)\n"
+           "  --fixed-clock      wall clock starts at 2026-03-14 12:00 and follows game time (default: "
+           "system clock)\n"
            "  --help             this text\n";
 }
 
@@ -65,8 +71,9 @@ HeadlessOptions HeadlessArguments::Parse(const std::vector<std::string>& _argume
             options.fixedClock = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--save-dir", "--assets", "--level", "--seed",  "--screen",
-                                                 "--dt",       "--seconds", "--input", "--report"};
+        static const char* const kWithValue[] = {
+            "--save-dir", "--assets",  "--level", "--seed",   "--screen",
+            "--dt",       "--seconds", "--input", "--report", "--overlay-screen"};
         bool known = false;
         for (const char* candidate : kWithValue) {
             known = known || name == candidate;
@@ -89,14 +96,17 @@ HeadlessOptions HeadlessArguments::Parse(const std::vector<std::string>& _argume
         } else if (name == "--level") {
             options.level = static_cast<int>(ParseInteger(name, value, 1, 1000000));
         } else if (name == "--seed") {
-            options.seed = static_cast<std::uint32_t>(ParseInteger(name, value, 0, std::numeric_limits<std::uint32_t>::max()));
+            options.seed = static_cast<std::uint32_t>(
+                ParseInteger(name, value, 0, std::numeric_limits<std::uint32_t>::max()));
         } else if (name == "--screen") {
             const std::size_t cross = value.find('x');
             if (cross == std::string::npos) {
                 throw UsageError(name + ": expected WIDTHxHEIGHT in pixels, got '" + value + "'");
             }
-            options.screenWidth = static_cast<int>(ParseInteger(name + " width", value.substr(0, cross), 1, 16384));
-            options.screenHeight = static_cast<int>(ParseInteger(name + " height", value.substr(cross + 1), 1, 16384));
+            options.screenWidth =
+                static_cast<int>(ParseInteger(name + " width", value.substr(0, cross), 1, 16384));
+            options.screenHeight =
+                static_cast<int>(ParseInteger(name + " height", value.substr(cross + 1), 1, 16384));
         } else if (name == "--dt") {
             options.deltaTime = ParsePositive(name, value, false);
             if (options.deltaTime > 1.0f) {
@@ -108,6 +118,8 @@ HeadlessOptions HeadlessArguments::Parse(const std::vector<std::string>& _argume
             options.inputFile = value;
         } else if (name == "--report") {
             options.reportFile = value;
+        } else if (name == "--overlay-screen") {
+            options.overlayScreen = value;
         }
     }
     if (!options.help && !hasSaveDirectory) {

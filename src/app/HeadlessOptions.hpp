@@ -27,6 +27,7 @@ struct HeadlessOptions {
     float seconds = 5.0f;                      // game time to run on once the input is used up
     std::filesystem::path inputFile;           // empty: no gestures
     std::filesystem::path reportFile;          // empty: standard output
+    std::string overlayScreen;                 // a screen template shown over the game, for tests
     bool fixedClock = false;                   // wall clock fixed at 2026-03-14 12:00, advanced by game time
     bool help = false;
 };

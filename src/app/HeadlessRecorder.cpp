@@ -3,6 +3,8 @@
 #include "engine/core/Scene.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/render/WorldText.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiQuery.hpp"
 #include "game/blocks/Piece.hpp"
 #include "game/board/Board.hpp"
 #include "game/board/Cell.hpp"
@@ -47,7 +49,9 @@ private:
     std::unique_ptr<engine::AnalyticsSink> next;
 };
 
-double Rounded(double _seconds) { return std::round(_seconds * 10000.0) / 10000.0; }
+double Rounded(double _seconds) {
+    return std::round(_seconds * 10000.0) / 10000.0;
+}
 
 const char* OutcomeName(CharacterOutcome _outcome) {
     switch (_outcome) {
@@ -93,11 +97,14 @@ HeadlessRecorder::~HeadlessRecorder() {
     BoardEvents::Instance().onPieceDestroyedBy.Unsubscribe(*this, &HeadlessRecorder::OnPieceDestroyedBy);
 }
 
-std::unique_ptr<engine::AnalyticsSink> HeadlessRecorder::MakeAnalyticsSink(std::unique_ptr<engine::AnalyticsSink> _next) {
+std::unique_ptr<engine::AnalyticsSink>
+HeadlessRecorder::MakeAnalyticsSink(std::unique_ptr<engine::AnalyticsSink> _next) {
     return std::make_unique<TeeAnalyticsSink>(*this, std::move(_next));
 }
 
-double HeadlessRecorder::Now() const { return scene ? Rounded(scene->GetTime().time) : 0.0; }
+double HeadlessRecorder::Now() const {
+    return scene ? Rounded(scene->GetTime().time) : 0.0;
+}
 
 void HeadlessRecorder::AddEntry(const std::string& _event, nlohmann::json _fields) {
     nlohmann::json entry = {{"event", _event}, {"time", Now()}};
@@ -105,17 +112,27 @@ void HeadlessRecorder::AddEntry(const std::string& _event, nlohmann::json _field
     timeline.push_back(std::move(entry));
 }
 
-void HeadlessRecorder::AddWarning(const std::string& _warning) { warnings.push_back(_warning); }
+void HeadlessRecorder::AddWarning(const std::string& _warning) {
+    warnings.push_back(_warning);
+}
 
 void HeadlessRecorder::AddAnalytics(nlohmann::json _event) {
     _event["time"] = Now();
     analytics.push_back(std::move(_event));
 }
 
-void HeadlessRecorder::OnStartLevel(bool _isRestart) { AddEntry("start", {{"isRestart", _isRestart}}); }
-void HeadlessRecorder::OnLoadLevel() { AddEntry("load"); }
-void HeadlessRecorder::OnUnloadLevel(bool _unloadReference) { AddEntry("unload", {{"unloadRef", _unloadReference}}); }
-void HeadlessRecorder::OnLevelCreated() { AddEntry("created"); }
+void HeadlessRecorder::OnStartLevel(bool _isRestart) {
+    AddEntry("start", {{"isRestart", _isRestart}});
+}
+void HeadlessRecorder::OnLoadLevel() {
+    AddEntry("load");
+}
+void HeadlessRecorder::OnUnloadLevel(bool _unloadReference) {
+    AddEntry("unload", {{"unloadRef", _unloadReference}});
+}
+void HeadlessRecorder::OnLevelCreated() {
+    AddEntry("created");
+}
 
 void HeadlessRecorder::OnLevelWin() {
     ++wins;
@@ -169,6 +186,7 @@ void HeadlessRecorder::Refresh() {
         }
     }
     RefreshTutorial();
+    RefreshScreens();
 }
 
 void HeadlessRecorder::RefreshTutorial() {
@@ -191,6 +209,21 @@ void HeadlessRecorder::RefreshTutorial() {
     nlohmann::json entry = tutorialShown;
     entry["time"] = Now();
     tutorialSteps.push_back(std::move(entry));
+}
+
+void HeadlessRecorder::RefreshScreens() {
+    engine::EventSystem* events = scene ? scene->GetService<engine::EventSystem>() : nullptr;
+    if (events == nullptr) {
+        return;
+    }
+    nlohmann::json open = nlohmann::json::array();
+    for (const std::string& path : engine::UiQuery::OpenScreens(*events)) {
+        open.push_back(path);
+    }
+    if (open != screens) {
+        screens = open;
+        AddEntry("screen", {{"open", open}});
+    }
 }
 
 bool HeadlessRecorder::CharactersAtRest() const {
@@ -281,6 +314,13 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
     report["analytics"] = analytics;
     report["characters"] = characters;
     report["final"] = FinalState();
+    nlohmann::json labels = nlohmann::json::object();
+    if (engine::EventSystem* events = scene ? scene->GetService<engine::EventSystem>() : nullptr) {
+        for (const auto& [path, text] : engine::UiQuery::VisibleLabels(*events)) {
+            labels[path] = text;
+        }
+    }
+    report["labels"] = labels;
     report["saved"] = saved;
     nlohmann::json powerups = nlohmann::json::object();
     if (const PowerupManager* manager = scene ? scene->FindComponent<PowerupManager>() : nullptr) {

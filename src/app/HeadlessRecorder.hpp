@@ -38,7 +38,8 @@ public:
     void AddWarning(const std::string& _warning);
     void AddAnalytics(nlohmann::json _event);
 
-    // Copies the live characters' state; call after every frame.
+    // Copies the live characters' state and notes a change of the screens on
+    // show; call after every frame.
     void Refresh();
 
     int Wins() const { return wins; }
@@ -72,12 +73,14 @@ private:
     double Now() const;
     nlohmann::json FinalState() const;
     void RefreshTutorial();
+    void RefreshScreens();
 
     engine::Scene* scene = nullptr;
     nlohmann::json timeline = nlohmann::json::array();
     nlohmann::json analytics = nlohmann::json::array();
     nlohmann::json warnings = nlohmann::json::array();
     std::vector<Freed> freed;
+    nlohmann::json screens = nlohmann::json::array(); // as last reported
     int wins = 0;
     int losses = 0;
     int cuts = 0;

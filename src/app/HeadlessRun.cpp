@@ -4,11 +4,14 @@
 #include "app/HeadlessOptions.hpp"
 #include "app/HeadlessRecorder.hpp"
 #include "engine/input/ScriptedInputSource.hpp"
-#include "engine/platform/HapticsBackend.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/HapticsBackend.hpp"
 #include "engine/platform/JsonLinesAnalyticsSink.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/SaveLocation.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/UiQuery.hpp"
 #include "game/board/Board.hpp"
 #include "game/board/Cell.hpp"
 #include "game/board/TopBoard.hpp"
@@ -27,6 +30,7 @@ namespace {
 constexpr const char* kProgram = "snipwalk --headless";
 constexpr int kFramesPerDragCell = 3;  // frames between the touch events of a drag
 constexpr int kFramesAfterRelease = 2;
+constexpr int kFramesPerTap = 3;           // frames a tap on a screen element holds the finger down
 constexpr float kBoardWaitSeconds = 10.0f; // longest wait for the first level's board
 constexpr float kQuietHoldSeconds = 0.2f;  // how long nothing may move before the run counts as at rest
 constexpr float kCutDelayPerCell = 0.05f;  // the board frees one cut cell's character after the other
@@ -53,7 +57,9 @@ private:
     void Step();
     void StepFrames(int _frames);
     void StepSeconds(float _seconds) { StepFrames(FramesFor(_seconds)); }
-    int FramesFor(float _seconds) const { return static_cast<int>(std::lround(_seconds / options.deltaTime)); }
+    int FramesFor(float _seconds) const {
+        return static_cast<int>(std::lround(_seconds / options.deltaTime));
+    }
     double Now() { return session->GetScene().GetTime().time; }
     Board* FindBoard() { return session->GetScene().FindComponent<Board>(); }
     bool IsQuiet();
@@ -61,6 +67,7 @@ private:
     bool StepUntilQuiet(float _limit, bool _onlyWhenOver);
     void Play(const Gesture& _gesture);
     glm::vec2 CellPoint(const Gesture& _gesture, std::size_t _index);
+    glm::vec2 UiPoint(const Gesture& _gesture, const char* _field);
     int Finish(const std::string& _endReason, int _exitCode);
 
     HeadlessOptions options;
@@ -121,6 +128,19 @@ bool Runner::StepUntilQuiet(float _limit, bool _onlyWhenOver) {
     return false;
 }
 
+// The centre of a screen element a tap would reach; a clear error when it
+// is absent, inactive or covered.
+glm::vec2 Runner::UiPoint(const Gesture& _gesture, const char* _field) {
+    engine::EventSystem& events = engine::EventSystem::Of(session->GetScene());
+    const engine::GameObject* element = engine::UiQuery::Find(events, _gesture.element);
+    glm::vec2 point(0.0f);
+    const std::string problem = engine::UiQuery::TapProblem(events, element, _gesture.element, point);
+    if (!problem.empty()) {
+        throw GestureError(options.inputFile.string(), _gesture.line, _field, problem);
+    }
+    return point;
+}
+
 glm::vec2 Runner::CellPoint(const Gesture& _gesture, std::size_t _index) {
     const std::string& name = _gesture.cells[_index];
     engine::GameObject* object = session->GetScene().FindObject(name);
@@ -160,17 +180,36 @@ void Runner::Play(const Gesture& _gesture) {
         }
         break;
     case GestureType::TapUi: {
-        const std::string warning = options.inputFile.string() + ":" + std::to_string(_gesture.line) +
-                                    ": tap_ui \"" + _gesture.element + "\": not available, no screens exist yet; ignored";
-        std::cerr << kProgram << ": warning: " << warning << "\n";
-        recorder.AddWarning(warning);
+        const glm::vec2 point = UiPoint(_gesture, "tap_ui");
+        input->Push(engine::InputEvent::FingerDown(0, point));
+        StepFrames(kFramesPerTap);
+        input->Push(engine::InputEvent::FingerUp(0, point));
+        StepFrames(kFramesAfterRelease);
+        break;
+    }
+    case GestureType::TypeUi: {
+        UiPoint(_gesture, "type_ui");
+        engine::EventSystem& events = engine::EventSystem::Of(session->GetScene());
+        engine::GameObject* element = engine::UiQuery::Find(events, _gesture.element);
+        engine::InputField* field = element ? element->GetComponent<engine::InputField>() : nullptr;
+        if (field == nullptr) {
+            throw GestureError(options.inputFile.string(), _gesture.line, "type_ui.field",
+                               "\"" + engine::UiQuery::PathOf(*element) + "\" is not an input field");
+        }
+        field->Select();
+        field->SetText(_gesture.text);
+        Step();
+        field->Deselect();
+        StepFrames(kFramesAfterRelease);
         break;
     }
     case GestureType::Touch: {
         const glm::vec2 point(_gesture.x, _gesture.y);
-        const engine::InputEventType types[] = {engine::InputEventType::FingerDown, engine::InputEventType::FingerMove,
-                                                engine::InputEventType::FingerUp, engine::InputEventType::FingerCancel};
-        input->Push(engine::InputEvent{types[static_cast<int>(_gesture.phase)], 0, point, engine::Key::Space});
+        const engine::InputEventType types[] = {
+            engine::InputEventType::FingerDown, engine::InputEventType::FingerMove,
+            engine::InputEventType::FingerUp, engine::InputEventType::FingerCancel};
+        input->Push(
+            engine::InputEvent{types[static_cast<int>(_gesture.phase)], 0, point, engine::Key::Space});
         Step();
         if (_gesture.phase == TouchPhase::Ended) {
             lastRelease = Now();
@@ -223,6 +262,9 @@ int Runner::Run() {
     try {
         session = std::make_unique<GameSession>(std::move(sessionOptions));
         recorder.SetScene(&session->GetScene());
+        if (!options.overlayScreen.empty()) {
+            session->OpenOverlayScreen(options.overlayScreen);
+        }
         if (GameManager* manager = GameManager::Instance()) {
             // No main page yet: its opening is reported, and no level starts.
             manager->SetMainPageOpener([this] {
@@ -256,8 +298,8 @@ int Runner::Run() {
         for (const Gesture& gesture : gestures) {
             if (IsOver()) {
                 recorder.AddWarning("the level was over before " + options.inputFile.string() + ":" +
-                                    std::to_string(gesture.line) + "; " + std::to_string(gestures.size() - played) +
-                                    " gestures were not played");
+                                    std::to_string(gesture.line) + "; " +
+                                    std::to_string(gestures.size() - played) + " gestures were not played");
                 return Finish("level_over", 0);
             }
             Play(gesture);
@@ -286,7 +328,8 @@ int Runner::Finish(const std::string& _endReason, int _exitCode) {
         {"dt", std::round(static_cast<double>(options.deltaTime) * 1e6) / 1e6},
         {"frames", frames},
         {"gameTime", std::round(Now() * 10000.0) / 10000.0},
-        {"input", options.inputFile.empty() ? nlohmann::json(nullptr) : nlohmann::json(options.inputFile.string())},
+        {"input",
+         options.inputFile.empty() ? nlohmann::json(nullptr) : nlohmann::json(options.inputFile.string())},
         {"gesturesPlayed", played},
         {"gestures", gestures.size()},
         {"endReason", _endReason},

@@ -133,6 +133,9 @@ TEST(GestureScript, ABadLineNamesTheFileTheLineAndTheField) {
         {"{\"wait\": 1, \"speed\": 2}\n", "moves.jsonl:1: speed: unexpected field"},
         {"# fine\n{\"wait\": 1\n", "moves.jsonl:2: json: not valid JSON"},
         {"[1, 2]\n", "moves.jsonl:1: gesture: expected an object"},
+        {"{\"tap_ui\": \"\"}\n", "moves.jsonl:1: tap_ui: expected the name of a screen element"},
+        {"{\"type_ui\": {\"field\": \"Level\"}}\n", "moves.jsonl:1: type_ui: expected {\"field\""},
+        {"{\"type_ui\": {\"field\": \"Level\", \"text\": 12}}\n", "moves.jsonl:1: type_ui: expected"},
     };
     for (const Case& entry : cases) {
         EXPECT_EQ(GestureErrorOf(entry.text).rfind(entry.message, 0), 0u)
@@ -154,27 +157,26 @@ TEST(HeadlessRun, ABadArgumentOrInputLineExitsWithTwoAndNamesIt) {
     const std::string input = Write(directory, "bad.jsonl", "{\"wait\": 0.5}\n# note\n{\"drag\": []}\n");
     result = RunCommand({"--save-dir", save, "--assets", TestDataDirectory().string(), "--input", input});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.errors.find("bad.jsonl:3: drag: expected a non-empty list"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("bad.jsonl:3: drag: expected a non-empty list"), std::string::npos)
+        << result.errors;
     EXPECT_FALSE(std::filesystem::exists(directory.Path() / "save" / "preferences.json")); // nothing ran
 }
 
 TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
     TemporaryDirectory directory;
-    const std::string input = Write(directory, "win.jsonl",
-                                    "# cut the only column\n{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n"
-                                    "{\"tap_ui\": \"Continue\"}\n");
+    const std::string input =
+        Write(directory, "win.jsonl", "# cut the only column\n{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
     const std::filesystem::path report = directory.Path() / "out" / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                  TestDataDirectory().string(), "--level", "1", "--input", input, "--report",
-                                  report.string(), "--fixed-clock"});
+                                         TestDataDirectory().string(), "--level", "1", "--input", input,
+                                         "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_NE(result.errors.find("win.jsonl:3: tap_ui \"Continue\": not available"), std::string::npos);
 
     const nlohmann::json json = ReadJson(report);
     EXPECT_EQ(json["wins"], 1);
     EXPECT_EQ(json["losses"], 0);
     EXPECT_EQ(json["endReason"], "level_over");
-    EXPECT_EQ(json["gesturesPlayed"], 2);
+    EXPECT_EQ(json["gesturesPlayed"], 1);
     std::vector<std::string> events;
     double previous = 0.0;
     for (const nlohmann::json& event : json["events"]) {
@@ -209,17 +211,17 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
     EXPECT_EQ(json["saved"]["CurrentLevel"], 1);
     EXPECT_EQ(json["saved"]["Hearts"], 5);
     EXPECT_TRUE(json["saved"].contains("LastCheckTime"));
-    ASSERT_EQ(json["warnings"].size(), 1u);
+    EXPECT_TRUE(json["warnings"].empty());
 }
 
 TEST(HeadlessRun, ADragOnACellAlreadyCutIsAnErrorNamingTheLineAndTheCell) {
     TemporaryDirectory directory;
-    const std::string input =
-        Write(directory, "twice.jsonl", "{\"drag\": [\"C1_R1\"]}\n{\"wait\": 0.5}\n{\"drag\": [\"C1_R1\"]}\n");
+    const std::string input = Write(directory, "twice.jsonl",
+                                    "{\"drag\": [\"C1_R1\"]}\n{\"wait\": 0.5}\n{\"drag\": [\"C1_R1\"]}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                  TestDataDirectory().string(), "--level", "4", "--input", input, "--report",
-                                  report.string()});
+                                         TestDataDirectory().string(), "--level", "4", "--input", input,
+                                         "--report", report.string()});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("twice.jsonl:3: drag[0]: no cell \"C1_R1\" on the board"), std::string::npos)
         << result.errors;
@@ -234,12 +236,78 @@ TEST(HeadlessRun, ADragOnACellAlreadyCutIsAnErrorNamingTheLineAndTheCell) {
 TEST(HeadlessRun, PastTheDirectStartLevelsTheMainPageOpensAndNoLevelStarts) {
     TemporaryDirectory directory;
     const std::filesystem::path report = directory.Path() / "report.json";
-    const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                  TestDataDirectory().string(), "--level", "101", "--report", report.string()});
+    const RunResult result =
+        RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                    TestDataDirectory().string(), "--level", "101", "--report", report.string()});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const nlohmann::json json = ReadJson(report);
     EXPECT_EQ(json["endReason"], "main_page");
     EXPECT_EQ(json["events"].back()["event"], "main_page_opened");
     EXPECT_TRUE(json["analytics"].empty());
     EXPECT_EQ(json["saved"]["CurrentLevel"], 100);
+}
+
+namespace {
+
+struct ScreenRun {
+    RunResult result;
+    nlohmann::json report;
+};
+
+// A run on the two-column test level with the test screen over it.
+ScreenRun RunOnTestScreen(const std::string& _gestures) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "screen.jsonl", _gestures);
+    const std::filesystem::path report = directory.Path() / "report.json";
+    ScreenRun run;
+    run.result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                             TestDataDirectory().string(), "--level", "5", "--overlay-screen", "TestScreen",
+                             "--input", input, "--seconds", "0.5", "--report", report.string()});
+    run.report = ReadJson(report);
+    return run;
+}
+
+} // namespace
+
+TEST(HeadlessRun, TapUiPressesAndReleasesTheNamedElementAndTheReportShowsTheScreens) {
+    const ScreenRun run =
+        RunOnTestScreen("{\"tap_ui\": \"Toggle\"}\n{\"type_ui\": {\"field\": \"Panel/Number\", "
+                        "\"text\": \"12\"}}\n{\"tap_ui\": \"TestScreen/Panel/Toggle\"}\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.errors;
+    const nlohmann::json& labels = run.report["labels"];
+    EXPECT_EQ(labels["OverlayCanvas/TestScreen/Panel/State/On"], "ON"); // switched off, then on again
+    EXPECT_FALSE(labels.contains("OverlayCanvas/TestScreen/Panel/State/Off"));
+    EXPECT_EQ(labels["OverlayCanvas/TestScreen/Panel/Number/Text"], "12");
+    bool sawScreen = false;
+    for (const nlohmann::json& event : run.report["events"]) {
+        if (event["event"] == "screen") {
+            sawScreen = true;
+            EXPECT_EQ(event["open"], nlohmann::json::array({"OverlayCanvas/TestScreen"}));
+        }
+    }
+    EXPECT_TRUE(sawScreen);
+}
+
+TEST(HeadlessRun, TapUiOnAnElementThatIsAbsentInactiveOrCoveredStopsWithTheLine) {
+    struct Case {
+        std::string gestures;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{\"wait\": 0.1}\n{\"tap_ui\": \"Continue\"}\n",
+         "screen.jsonl:2: tap_ui: no element \"Continue\" on the screen"},
+        {"{\"tap_ui\": \"State/Off\"}\n",
+         "screen.jsonl:1: tap_ui: \"OverlayCanvas/TestScreen/Panel/State/Off\" is inactive"},
+        {"{\"tap_ui\": \"ToggleShadow\"}\n",
+         "screen.jsonl:1: tap_ui: \"OverlayCanvas/TestScreen/Panel/ToggleShadow\" is covered by "
+         "\"OverlayCanvas/TestScreen/Panel/Toggle\""},
+        {"{\"type_ui\": {\"field\": \"Toggle\", \"text\": \"1\"}}\n",
+         "screen.jsonl:1: type_ui.field: \"OverlayCanvas/TestScreen/Panel/Toggle\" is not an input field"},
+    };
+    for (const Case& item : cases) {
+        const ScreenRun run = RunOnTestScreen(item.gestures);
+        EXPECT_EQ(run.result.exitCode, 2) << item.message;
+        EXPECT_NE(run.result.errors.find(item.message), std::string::npos) << run.result.errors;
+        EXPECT_EQ(run.report["endReason"], "input_error");
+    }
 }

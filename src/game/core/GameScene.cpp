@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayCamera.hpp"
 #include "game/core/InputChecker.hpp"
@@ -29,7 +30,11 @@ void GameScene::Build(engine::Scene& _scene) {
     camera.backgroundColor = {0.42f, 0.53f, 0.62f, 1.0f}; // light enough for the dark frame-time label
     cameraObject.AddComponent<GameplayCamera>();
 
-    _scene.CreateObject("InterfaceRoot");
+    // Screens are drawn over the board, laid out for a portrait phone; the
+    // whole reference rectangle always fits, from 9:21 phones to landscape windows.
+    engine::Canvas& canvas = _scene.CreateObject("InterfaceRoot").AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     _scene.CreateObject("InputChecker").AddComponent<InputChecker>();
 }
 

@@ -8,10 +8,14 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/SaveLocation.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiTemplateLoader.hpp"
 #include "game/core/GamePlatform.hpp"
 #include "game/core/GameScene.hpp"
 #include "game/core/SkinTemplates.hpp"
 #include "game/tutorial/TutorialTemplates.hpp"
+#include "game/ui/core/UiTypes.hpp"
 
 namespace game {
 
@@ -30,6 +34,7 @@ GameSession::GameSession(GameSessionOptions _options) {
                                          _options.saveDirectory / engine::SaveLocation::kAnalyticsFileName);
     SkinTemplates::Register(templates);
     TutorialTemplates::Register(templates);
+    UiTypes::Register();
 
     scene = std::make_unique<engine::Scene>();
     scene->GetScreen().width = _options.screenWidth;
@@ -39,6 +44,7 @@ GameSession::GameSession(GameSessionOptions _options) {
     if (_options.input) {
         input->SetSource(std::move(_options.input));
     }
+    engine::EventSystem::Of(*scene); // after the input system: it reads this frame's touches
     assets = &scene->AddService<engine::AssetStore>(_options.assetsDirectory, _options.loadMode);
     haptics = _options.haptics ? &scene->AddService<engine::Haptics>(std::move(_options.haptics))
                                : &scene->AddService<engine::Haptics>();
@@ -60,6 +66,15 @@ GameSession::~GameSession() {
     scene.reset();
     preferences->Close();
     GamePlatform::Install(GamePlatform{});
+}
+
+engine::GameObject& GameSession::OpenOverlayScreen(const std::string& _name) {
+    engine::UiTemplateLoader::Load(*assets, templates, _name);
+    engine::Canvas& canvas = scene->CreateObject("OverlayCanvas").AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 100;
+    engine::GameObject& overlay = scene->Instantiate(*templates.Find(_name), &canvas.GetGameObject());
+    overlay.SetActive(true);
+    return overlay;
 }
 
 } // namespace game

@@ -56,6 +56,10 @@ public:
 
     void Step(float _deltaTime) { scene->Step(_deltaTime); }
 
+    // Shows the screen template UI/Screens/<name> over everything, in a canvas
+    // of its own above the game's; for tests and checks. Throws AssetError.
+    engine::GameObject& OpenOverlayScreen(const std::string& _name);
+
 private:
     std::unique_ptr<engine::PreferencesStore> preferences;
     std::unique_ptr<engine::Clock> clock;

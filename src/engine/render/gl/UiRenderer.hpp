@@ -1,0 +1,107 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Canvas;
+class Image;
+class Label;
+class Scene;
+class ShaderProgram;
+struct UiNode;
+
+// Draws the scene's interface canvases over whatever is in the framebuffer,
+// in draw order (canvases by sorting order, then parents before children,
+// siblings in order). Everything goes through one shader and one atlas of
+// text lines, so a whole screen costs one draw call plus one per change of
+// picture; a text line is rasterised once and kept in the atlas until the
+// atlas fills up (it is then cleared and refilled). Pictures are PNG files
+// below the assets folder, read once. Needs a current GL context.
+class UiRenderer {
+public:
+    // Throws std::runtime_error when the shader or the font fails.
+    UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _assetsDirectory);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Render(Scene& _scene);
+
+    int GetDrawCount() const { return drawCount; }
+    std::size_t GetAtlasLineCount() const { return lines.size(); }
+
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float outlineR, outlineG, outlineB, outlineA;
+        float localX, localY, halfWidth, halfHeight;
+        float radius, kind;
+    };
+    // One rectangle to draw, in screen pixels.
+    struct Quad {
+        int kind = 0;       // the program: kSolid, kShape, kText or kPicture
+        GLuint picture = 0; // kPicture's texture
+        glm::vec4 bounds{0.0f};
+        int order = 0; // in draw order
+        int layer = 0;
+        Vertex vertices[6];
+    };
+    static constexpr int kSolid = 0; // a plain rectangle
+    static constexpr int kShape = 1; // a rectangle with rounded corners
+    static constexpr int kText = 2;
+    static constexpr int kPicture = 3;
+    static constexpr int kKinds = 4;
+
+private:
+    struct AtlasLine {
+        int x = 0, y = 0, width = 0, height = 0;
+        int padding = 0;
+        int lineHeight = 0;
+    };
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+    };
+
+    void DrawImage(const Image& _image, const UiNode& _node);
+    void DrawLabel(const Label& _label, const UiNode& _node, float _canvasScale);
+    const AtlasLine* Line(const std::string& _text, int _pointSize, int _outline);
+    bool Rasterise(const std::string& _text, int _pointSize, int _outline, AtlasLine& _line);
+    _TTF_Font* Font(int _pointSize, int _outline);
+    const Picture* PictureFor(const std::string& _name);
+    // Draws the quads queued so far, batched.
+    void Flush();
+    void ClearAtlas();
+
+    std::filesystem::path fontPath;
+    std::filesystem::path assetsDirectory;
+    std::unique_ptr<ShaderProgram> programs[kKinds];
+    GLint viewProjectionUniforms[kKinds] = {-1, -1, -1, -1};
+    glm::mat4 projection{1.0f};
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint atlas = 0;
+    int atlasSize = 2048;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::map<std::string, AtlasLine> lines;
+    std::map<std::pair<int, int>, _TTF_Font*> fonts;
+    std::map<std::string, Picture> pictures;
+    std::vector<Quad> quads;
+    std::vector<Vertex> vertices;
+    int drawCount = 0;
+    bool isTtfStartedHere = false;
+};
+
+} // namespace engine
