@@ -30,7 +30,10 @@ enum class IncludeInactive { No, Yes };
 //                another's Start starts after that whole Start pass): partners
 //                are looked up here. Deferred while inactive or disabled.
 //   Update       every frame while active and enabled; LateUpdate after the
-//                frame's routines, delayed calls and tweens.
+//                frame's routines, delayed calls and tweens. A component that
+//                does not override one of them is visited in that phase once
+//                only: the default marks it as having none (overrides need not
+//                call the base).
 //   OnApplicationPause(bool) when the application is paused or resumed.
 //   OnDisable    when disabled, deactivated, or before destruction.
 //   OnDestroy    when the destruction takes effect: at the end of the frame for
@@ -56,7 +59,8 @@ public:
     template <typename T> T* GetComponent() const;
     template <typename T> T* GetComponentInParent() const;
     template <typename T> T* GetComponentInChildren(IncludeInactive _include = IncludeInactive::No) const;
-    template <typename T> std::vector<T*> GetComponentsInChildren(IncludeInactive _include = IncludeInactive::No) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(IncludeInactive _include = IncludeInactive::No) const;
 
     // Runs the routine's first step at once, then resumes it from the frame loop.
     RoutineHandle StartRoutine(Routine _routine);
@@ -77,8 +81,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnApplicationPause(bool /*_paused*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -91,9 +95,11 @@ private:
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool enableReported = false;      // OnEnable called without a matching OnDisable
+    bool enableReported = false; // OnEnable called without a matching OnDisable
     bool destroyPending = false;
-    bool destroyed = false;           // OnDestroy has run
+    bool destroyed = false;  // OnDestroy has run
+    int updateSlot = -1;     // place in the scene's Update list; -1 when not in it
+    int lateUpdateSlot = -1; // place in the scene's LateUpdate list
     std::vector<std::pair<std::string, std::function<void()>>> methods;
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -18,29 +19,36 @@ namespace engine {
 // - Raising an event without subscribers does nothing.
 // A subscriber that is an engine Object and has been deleted is skipped, so a
 // stale entry can never call into freed memory.
-template <typename... Args>
-class Event {
+// The list is shared with the raises running over it and copied only when it
+// changes during one, so a raise itself allocates nothing.
+template <typename... Args> class Event {
 public:
     template <typename T> void Subscribe(T& _target, void (T::*_method)(Args...)) {
-        subscriptions.push_back(MakeSubscription(_target, _method));
+        Writable().push_back(MakeSubscription(_target, _method));
     }
 
     template <typename T> void Unsubscribe(T& _target, void (T::*_method)(Args...)) {
+        if (!subscriptions) {
+            return;
+        }
         const Subscription probe = MakeSubscription(_target, _method);
-        for (auto it = subscriptions.rbegin(); it != subscriptions.rend(); ++it) {
+        for (auto it = subscriptions->rbegin(); it != subscriptions->rend(); ++it) {
             if (it->target == probe.target && it->method == probe.method) {
-                subscriptions.erase(std::next(it).base());
+                const std::size_t index =
+                    static_cast<std::size_t>(std::distance(it, subscriptions->rend())) - 1;
+                std::vector<Subscription>& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 return;
             }
         }
     }
 
     void Raise(Args... _args) const {
-        if (subscriptions.empty()) {
+        if (!HasSubscribers()) {
             return;
         }
-        const std::vector<Subscription> snapshot = subscriptions;
-        for (const Subscription& subscription : snapshot) {
+        const std::shared_ptr<std::vector<Subscription>> snapshot = subscriptions;
+        for (const Subscription& subscription : *snapshot) {
             if (!subscription.handle.IsNull() && Object::Find(subscription.handle) == nullptr) {
                 continue;
             }
@@ -48,9 +56,9 @@ public:
         }
     }
 
-    bool HasSubscribers() const { return !subscriptions.empty(); }
-    std::size_t SubscriberCount() const { return subscriptions.size(); }
-    void Clear() { subscriptions.clear(); }
+    bool HasSubscribers() const { return subscriptions && !subscriptions->empty(); }
+    std::size_t SubscriberCount() const { return subscriptions ? subscriptions->size() : 0; }
+    void Clear() { subscriptions.reset(); }
 
 private:
     using MethodKey = std::array<unsigned char, 32>;
@@ -58,7 +66,7 @@ private:
     struct Subscription {
         const void* target = nullptr;
         MethodKey method{};
-        Handle handle;                       // liveness of Object subscribers
+        Handle handle; // liveness of Object subscribers
         std::function<void(Args...)> call;
     };
 
@@ -75,7 +83,17 @@ private:
         return subscription;
     }
 
-    std::vector<Subscription> subscriptions;
+    // The list to change: a copy when a raise is still running over the current one.
+    std::vector<Subscription>& Writable() {
+        if (!subscriptions) {
+            subscriptions = std::make_shared<std::vector<Subscription>>();
+        } else if (subscriptions.use_count() > 1) {
+            subscriptions = std::make_shared<std::vector<Subscription>>(*subscriptions);
+        }
+        return *subscriptions;
+    }
+
+    std::shared_ptr<std::vector<Subscription>> subscriptions;
 };
 
 } // namespace engine

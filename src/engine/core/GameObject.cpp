@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& _scene, std::string _name) : scene(_scene), name(std::move(_name)), transform(*this) {}
+GameObject::GameObject(Scene& _scene, std::string _name)
+    : scene(_scene), name(std::move(_name)), transform(*this) {}
 
 GameObject::~GameObject() {
     // Children first, then components: a component never outlives its object.
@@ -14,18 +15,13 @@ GameObject::~GameObject() {
     components.clear();
 }
 
-bool GameObject::IsActiveInHierarchy() const {
-    for (const GameObject* object = this; object != nullptr; object = object->parent) {
-        if (!object->activeSelf) {
-            return false;
-        }
-    }
-    return true;
+void GameObject::SetActive(bool _active) {
+    scene.SetActiveState(*this, _active);
 }
 
-void GameObject::SetActive(bool _active) { scene.SetActiveState(*this, _active); }
-
-void GameObject::SetParent(GameObject* _parent, KeepWorld _keepWorld) { scene.SetParent(*this, _parent, _keepWorld); }
+void GameObject::SetParent(GameObject* _parent, KeepWorld _keepWorld) {
+    scene.SetParent(*this, _parent, _keepWorld);
+}
 
 std::vector<GameObject*> GameObject::GetChildren() const {
     std::vector<GameObject*> result;
@@ -59,9 +55,13 @@ void GameObject::SetSiblingIndex(int _index) {
     siblings.insert(siblings.begin() + target, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool GameObject::IsDescendantOf(const GameObject& _ancestor) const {
     for (const GameObject* object = parent; object != nullptr; object = object->parent) {
@@ -103,15 +103,6 @@ GameObject* GameObject::FindDescendant(std::string_view _name) const {
         }
     }
     return nullptr;
-}
-
-bool GameObject::IsDestroyPending() const {
-    for (const GameObject* object = this; object != nullptr; object = object->parent) {
-        if (object->destroyPending) {
-            return true;
-        }
-    }
-    return false;
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> _component) {

@@ -29,7 +29,7 @@ public:
     void SetLayer(int _layer) { layer = _layer; }
 
     bool IsActiveSelf() const { return activeSelf; }
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool _active);
 
     Transform& GetTransform() { return transform; }
@@ -65,14 +65,15 @@ public:
     const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components; }
 
     // True from a Destroy request on this object or an ancestor until the flush.
-    bool IsDestroyPending() const;
+    bool IsDestroyPending() const { return destroyPendingInHierarchy; }
 
 private:
     friend class Scene;
     friend class Component;
 
     Component& AttachComponent(std::unique_ptr<Component> _component);
-    template <typename T> void CollectInChildren(std::vector<T*>& _found, IncludeInactive _include, bool _firstOnly) const;
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& _found, IncludeInactive _include, bool _firstOnly) const;
 
     Scene& scene;
     std::string name;
@@ -80,9 +81,13 @@ private:
     bool activeSelf = true;
     bool destroyPending = false;
     bool destroying = false;
-    GameObject* parent = nullptr;                        // non-owning; null for a root
-    std::vector<std::unique_ptr<GameObject>> children;   // owned, in sibling order
-    std::vector<std::unique_ptr<Component>> components;  // owned, in the order added
+    // Kept up to date by the scene on SetActive, SetParent and Destroy, so the
+    // frame loop never walks the parents.
+    bool activeInHierarchy = true;                      // this object and every ancestor active
+    bool destroyPendingInHierarchy = false;             // a Destroy request on this object or an ancestor
+    GameObject* parent = nullptr;                       // non-owning; null for a root
+    std::vector<std::unique_ptr<GameObject>> children;  // owned, in sibling order
+    std::vector<std::unique_ptr<Component>> components; // owned, in the order added
     Transform transform;
 };
 
@@ -164,8 +169,12 @@ template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(Includ
     return found;
 }
 
-template <typename T> T* Component::GetComponent() const { return gameObject->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInParent() const { return gameObject->GetComponentInParent<T>(); }
+template <typename T> T* Component::GetComponent() const {
+    return gameObject->GetComponent<T>();
+}
+template <typename T> T* Component::GetComponentInParent() const {
+    return gameObject->GetComponentInParent<T>();
+}
 template <typename T> T* Component::GetComponentInChildren(IncludeInactive _include) const {
     return gameObject->GetComponentInChildren<T>(_include);
 }

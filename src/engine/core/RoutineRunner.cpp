@@ -143,9 +143,13 @@ void RoutineRunner::ResumeDue(bool _endOfFrame) {
     Collect();
 }
 
-void RoutineRunner::ResumeWaiting() { ResumeDue(false); }
+void RoutineRunner::ResumeWaiting() {
+    ResumeDue(false);
+}
 
-void RoutineRunner::ResumeEndOfFrame() { ResumeDue(true); }
+void RoutineRunner::ResumeEndOfFrame() {
+    ResumeDue(true);
+}
 
 void RoutineRunner::DropDeadOwners() {
     for (auto& entry : entries) {
@@ -160,16 +164,26 @@ void RoutineRunner::Collect() {
     if (busy > 0) {
         return;
     }
-    std::vector<std::unique_ptr<Entry>> kept;
-    std::vector<std::unique_ptr<Entry>> ended;
-    kept.reserve(entries.size());
-    for (auto& entry : entries) {
-        bool over = entry->stopped || entry->finished || !entry->owner;
-        (over && !entry->running ? ended : kept).push_back(std::move(entry));
+    const auto isEnded = [](const std::unique_ptr<Entry>& _entry) {
+        return (_entry->stopped || _entry->finished || !_entry->owner) && !_entry->running;
+    };
+    // Most calls find nothing to collect: leave the list untouched then.
+    auto firstEnded = std::find_if(entries.begin(), entries.end(), isEnded);
+    if (firstEnded == entries.end()) {
+        return;
     }
-    entries = std::move(kept);
+    ended.clear();
+    auto kept = firstEnded;
+    for (auto it = firstEnded; it != entries.end(); ++it) {
+        if (isEnded(*it)) {
+            ended.push_back(std::move(*it));
+        } else {
+            *kept++ = std::move(*it);
+        }
+    }
+    entries.erase(kept, entries.end());
     // Frames are destroyed after the list is settled: their locals' destructors
-    // may start or stop routines.
+    // may start or stop routines (busy keeps them from collecting meanwhile).
     ++busy;
     for (auto& entry : ended) {
         if (entry->coroutine) {
@@ -178,6 +192,7 @@ void RoutineRunner::Collect() {
         }
     }
     --busy;
+    ended.clear();
 }
 
 } // namespace engine

@@ -31,7 +31,7 @@ public:
     std::size_t Count() const;
 
     // Frame loop steps.
-    void ResumeWaiting();   // seconds, next-frame, condition and child waits
+    void ResumeWaiting(); // seconds, next-frame, condition and child waits
     void ResumeEndOfFrame();
     void DropDeadOwners();
 
@@ -57,9 +57,10 @@ private:
 
     const Time& time;
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> ended; // Collect's working list, kept for its capacity
     std::uint64_t nextId = 1;
-    std::uint64_t stamp = 0;   // advanced at the start of every resume step
-    int busy = 0;              // >0 while a step walks the entries or a routine runs
+    std::uint64_t stamp = 0; // advanced at the start of every resume step
+    int busy = 0;            // >0 while a step walks the entries or a routine runs
 };
 
 } // namespace engine

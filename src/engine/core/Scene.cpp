@@ -36,14 +36,15 @@ GameObject& Scene::Instantiate(const Template& _template, GameObject* _parent) {
         BuildScope scope(buildDepth);
         root = &CreateObject(_template.GetName(), _parent);
         root->activeSelf = _template.GetState() == TemplateState::Active;
+        RefreshHierarchyFlags(*root);
         _template.Build(*root);
     }
     AwakeBuiltComponents();
     return *root;
 }
 
-GameObject& Scene::Instantiate(const Template& _template, GameObject* _parent, const glm::vec3& _worldPosition,
-                               const glm::quat& _worldRotation) {
+GameObject& Scene::Instantiate(const Template& _template, GameObject* _parent,
+                               const glm::vec3& _worldPosition, const glm::quat& _worldRotation) {
     // Placed before its components are created, as they may read the placement.
     GameObject* root = nullptr;
     {
@@ -74,6 +75,7 @@ void Scene::Destroy(GameObject& _object) {
         return;
     }
     _object.destroyPending = true;
+    RefreshHierarchyFlags(_object);
     destroyQueue.emplace_back(_object);
 }
 
@@ -122,6 +124,7 @@ void Scene::TearDownTree(GameObject& _object) {
         Component* live = component.Get();
         if (live && !live->destroyed) {
             live->destroyed = true;
+            RemoveFromPhases(*live);
             if (live->awoken) {
                 live->OnDestroy();
             }
@@ -136,6 +139,7 @@ void Scene::DestroyImmediate(Component& _component) {
     Ref<Component> target(_component);
     ReportEnabled(_component, false);
     _component.destroyed = true;
+    RemoveFromPhases(_component);
     if (_component.awoken) {
         _component.OnDestroy();
     }
@@ -143,7 +147,8 @@ void Scene::DestroyImmediate(Component& _component) {
         return;
     }
     auto& owned = _component.gameObject->components;
-    auto found = std::find_if(owned.begin(), owned.end(), [&](const auto& item) { return item.get() == &_component; });
+    auto found =
+        std::find_if(owned.begin(), owned.end(), [&](const auto& item) { return item.get() == &_component; });
     if (found != owned.end()) {
         std::unique_ptr<Component> removed = std::move(*found);
         owned.erase(found);
@@ -183,7 +188,8 @@ void Scene::SetParent(GameObject& _child, GameObject* _parent, KeepWorld _keepWo
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject& _object) {
     auto& siblings = _object.parent ? _object.parent->children : roots;
-    auto found = std::find_if(siblings.begin(), siblings.end(), [&](const auto& item) { return item.get() == &_object; });
+    auto found = std::find_if(siblings.begin(), siblings.end(),
+                              [&](const auto& item) { return item.get() == &_object; });
     std::unique_ptr<GameObject> owned = std::move(*found);
     siblings.erase(found);
     _object.parent = nullptr;
@@ -192,8 +198,38 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& _object) {
 
 void Scene::Attach(std::unique_ptr<GameObject> _object, GameObject* _parent) {
     _object->parent = _parent;
+    GameObject& attached = *_object;
     auto& siblings = _parent ? _parent->children : roots;
     siblings.push_back(std::move(_object));
+    RefreshHierarchyFlags(attached);
+    isStartDirty = true;
+}
+
+void Scene::RefreshHierarchyFlags(GameObject& _object) {
+    const GameObject* parent = _object.parent;
+    const bool isActive = _object.activeSelf && (parent == nullptr || parent->activeInHierarchy);
+    const bool isPending = _object.destroyPending || (parent != nullptr && parent->destroyPendingInHierarchy);
+    if (isActive == _object.activeInHierarchy && isPending == _object.destroyPendingInHierarchy) {
+        return; // nothing below can change either
+    }
+    _object.activeInHierarchy = isActive;
+    _object.destroyPendingInHierarchy = isPending;
+    for (const auto& child : _object.children) {
+        RefreshHierarchyFlags(*child);
+    }
+}
+
+void Scene::RemoveFromPhases(Component& _component) {
+    if (_component.updateSlot >= 0) {
+        updateList.entries[static_cast<std::size_t>(_component.updateSlot)] = nullptr;
+        updateList.hasHoles = true;
+        _component.updateSlot = -1;
+    }
+    if (_component.lateUpdateSlot >= 0) {
+        lateUpdateList.entries[static_cast<std::size_t>(_component.lateUpdateSlot)] = nullptr;
+        lateUpdateList.hasHoles = true;
+        _component.lateUpdateSlot = -1;
+    }
 }
 
 std::vector<GameObject*> Scene::GetRootObjects() const {
@@ -228,6 +264,7 @@ void Scene::AwakeComponent(Component& _component) {
     Ref<Component> component(_component);
     _component.awoken = true;
     pendingStart.push_back(component);
+    isStartDirty = true;
     _component.Awake();
     if (Component* live = component.Get(); live && !live->destroyed && live->IsActiveAndEnabled()) {
         ReportEnabled(*live, true);
@@ -253,6 +290,8 @@ void Scene::SetActiveState(GameObject& _object, bool _active) {
     }
     const bool wasActive = _object.IsActiveInHierarchy();
     _object.activeSelf = _active;
+    RefreshHierarchyFlags(_object);
+    isStartDirty = true;
     ReportActiveChange(_object, wasActive);
 }
 
@@ -286,44 +325,79 @@ void Scene::SetComponentEnabled(Component& _component, bool _enabled) {
         return;
     }
     _component.enabled = _enabled;
+    isStartDirty = true;
     ReportEnabled(_component, _enabled && _component.gameObject->IsActiveInHierarchy());
 }
 
 void Scene::RunStarts() {
-    std::vector<Ref<Component>> deferred;
+    // Components waiting to start change state only through these flags' setters.
+    if (!isStartDirty) {
+        return;
+    }
+    isStartDirty = false;
+    startDeferred.clear();
     while (!pendingStart.empty()) {
-        std::vector<Ref<Component>> batch = std::move(pendingStart);
+        std::swap(startBatch, pendingStart);
         pendingStart.clear();
-        for (const Ref<Component>& component : batch) {
+        for (const Ref<Component>& component : startBatch) {
             Component* live = component.Get();
             if (!live || live->destroyed || live->started || live->IsDestroyPending()) {
                 continue; // a component on its way out never starts
             }
             if (!live->IsActiveAndEnabled()) {
-                deferred.push_back(component);
+                startDeferred.push_back(component);
                 continue;
             }
             live->started = true;
-            started.push_back(component);
+            live->updateSlot = static_cast<int>(updateList.entries.size());
+            updateList.entries.push_back(live);
+            live->lateUpdateSlot = static_cast<int>(lateUpdateList.entries.size());
+            lateUpdateList.entries.push_back(live);
             live->Start();
         }
+        startBatch.clear();
     }
-    pendingStart = std::move(deferred);
+    std::swap(pendingStart, startDeferred);
 }
 
 void Scene::RunUpdates(bool _late) {
-    const std::size_t count = started.size();
+    PhaseList& list = _late ? lateUpdateList : updateList;
+    const std::size_t count = list.entries.size();
     for (std::size_t index = 0; index < count; ++index) {
-        Component* live = started[index].Get();
-        if (!live || live->destroyed || !live->IsActiveAndEnabled() || live->IsDestroyPending()) {
+        Component* live = list.entries[index];
+        if (live == nullptr || !live->enabled || live->destroyPending) {
             continue;
         }
+        const GameObject& object = *live->gameObject;
+        if (!object.activeInHierarchy || object.destroyPendingInHierarchy) {
+            continue;
+        }
+        defaultPhaseRan = false;
         if (_late) {
             live->LateUpdate();
         } else {
             live->Update();
         }
+        if (defaultPhaseRan) {
+            // Only the base ran, so the component is still there: it has no such phase.
+            defaultPhaseRan = false;
+            list.entries[index] = nullptr;
+            list.hasHoles = true;
+            (_late ? live->lateUpdateSlot : live->updateSlot) = -1;
+        }
     }
+    if (!list.hasHoles) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Component* entry : list.entries) {
+        if (entry != nullptr) {
+            (_late ? entry->lateUpdateSlot : entry->updateSlot) = static_cast<int>(kept);
+            list.entries[kept++] = entry;
+        }
+    }
+    list.entries.resize(kept);
+    list.hasHoles = false;
 }
 
 void Scene::RunServices(FramePhase _phase) {
@@ -349,7 +423,6 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    std::erase_if(started, [](const Ref<Component>& component) { return !component; });
     routines.DropDeadOwners();
 }
 

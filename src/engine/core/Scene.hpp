@@ -64,7 +64,8 @@ public:
     GameObject* FindObject(std::string_view _name) const;
     // First live component of that type on an active object, depth first.
     template <typename T> T* FindComponent() const;
-    template <typename T> std::vector<T*> FindComponents(IncludeInactive _include = IncludeInactive::No) const;
+    template <typename T>
+    std::vector<T*> FindComponents(IncludeInactive _include = IncludeInactive::No) const;
 
     void Step(float _unscaledDeltaTime);
     void SendApplicationPause(bool _paused);
@@ -93,6 +94,10 @@ private:
     void SetComponentEnabled(Component& _component, bool _enabled);
     void RunStarts();
     void RunUpdates(bool _late);
+    // Recomputes the cached hierarchy flags of an object from its parent, and
+    // of its descendants as far as they change.
+    void RefreshHierarchyFlags(GameObject& _object);
+    void RemoveFromPhases(Component& _component);
     void RunServices(FramePhase _phase);
     void FlushDestroyed();
     void TearDownTree(GameObject& _object);
@@ -106,9 +111,22 @@ private:
     DelayedCalls delayedCalls{time};
 
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Ref<Component>> pendingStart;    // created, not yet started
-    std::vector<Ref<Component>> started;         // in start order: the update order
-    std::vector<Ref<Component>> pendingAwake;    // added while a template copy is built
+    std::vector<Ref<Component>> pendingStart; // created, not yet started
+    std::vector<Ref<Component>> startBatch;   // RunStarts' working lists, kept for their capacity
+    std::vector<Ref<Component>> startDeferred;
+    bool isStartDirty = false; // something was added, enabled or activated since the last RunStarts
+
+    // Started components that may implement a phase, in start order (the
+    // update order). Entries of destroyed components and of components found
+    // not to implement the phase become null and are compacted after the phase.
+    struct PhaseList {
+        std::vector<Component*> entries;
+        bool hasHoles = false;
+    };
+    PhaseList updateList;
+    PhaseList lateUpdateList;
+    bool defaultPhaseRan = false;             // set by the base Update and LateUpdate
+    std::vector<Ref<Component>> pendingAwake; // added while a template copy is built
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     int buildDepth = 0;
