@@ -19,27 +19,6 @@ using namespace std::chrono;
 
 constexpr const char* kRegionalFormat = "%x %X";
 
-// Named locales are costly to build, so each is made once; the lock keeps the
-// cache safe for callers on other threads.
-std::locale RegionalLocale(std::string_view _name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::locale, std::less<>> cache;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto found = cache.find(_name); found != cache.end()) {
-        return found->second;
-    }
-    std::locale locale = std::locale::classic();
-    try {
-        locale = _name.empty() ? std::locale("") : std::locale(std::string(_name));
-    } catch (const std::runtime_error&) {
-        const std::string shown = _name.empty() ? std::string("from the environment")
-                                                  : std::string(1, '\'').append(_name).append(1, '\'');
-        Log::Error("Regional time: locale " + shown + " is not available; using \"C\" instead");
-    }
-    cache.emplace(std::string(_name), locale);
-    return locale;
-}
-
 std::tm ToTm(LocalTime _time) {
     const local_seconds seconds = floor<std::chrono::seconds>(_time);
     const local_days day = floor<days>(seconds);
@@ -70,6 +49,27 @@ std::optional<LocalTime> FromTm(const std::tm& _fields) {
 }
 
 } // namespace
+
+// Named locales are costly to build, so each is made once; the lock keeps the
+// cache safe for callers on other threads.
+std::locale RegionalLocale(std::string_view _name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::locale, std::less<>> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto found = cache.find(_name); found != cache.end()) {
+        return found->second;
+    }
+    std::locale locale = std::locale::classic();
+    try {
+        locale = _name.empty() ? std::locale("") : std::locale(std::string(_name));
+    } catch (const std::runtime_error&) {
+        const std::string shown = _name.empty() ? std::string("from the environment")
+                                                : std::string(1, '\'').append(_name).append(1, '\'');
+        Log::Error("Regional format: locale " + shown + " is not available; using \"C\" instead");
+    }
+    cache.emplace(std::string(_name), locale);
+    return locale;
+}
 
 LocalTime SystemClock::Now() const {
     const system_clock::time_point now = system_clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <locale>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ private:
 // A local time from its calendar fields; month 1..12, day 1..31.
 LocalTime MakeLocalTime(int _year, unsigned _month, unsigned _day, int _hour = 0, int _minute = 0,
                         int _second = 0);
+
+// The named locale, made once and kept; an empty name means the user's
+// locale from the environment. A locale that is not installed falls back to
+// "C", which is reported once per name.
+std::locale RegionalLocale(std::string_view _localeName = {});
 
 // The time as text in a locale's regional format: its short date, a blank and
 // its long time, in whole seconds (strftime "%x %X"). An empty locale name
