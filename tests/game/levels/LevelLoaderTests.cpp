@@ -121,7 +121,7 @@ TEST(LevelLoader, EmptyReferenceIsReportedAndLoadsNothing) {
 TEST(LevelLoader, AWinPastTheAuthoredListMovesTheSavedLevelOnByOne) {
     HarnessSettings settings;
     settings.prepareSave = [](engine::PreferencesStore& _store) { _store.SetInt("CurrentLevel", 20); };
-    GameHarness harness(settings); // 14 test levels, replay list [0]: saved 20 plays level 0
+    GameHarness harness(settings); // 15 test levels, replay list [0]: saved 20 plays level 0
     ASSERT_TRUE(harness.StepUntil([&] { return LevelLoader::Instance()->GetCreatedLevel() != nullptr; }));
     EXPECT_EQ(harness.analytics->events.front().levelNumber, 21);
     LevelEvents::Instance().SendOnLevelWin();
