@@ -228,7 +228,8 @@ void HeadlessRecorder::RefreshScreens() {
 
 bool HeadlessRecorder::CharactersAtRest() const {
     for (const Freed& entry : freed) {
-        if (!entry.character.IsAlive()) {
+        // A character that lost the level stays where it stopped: at rest for good.
+        if (!entry.character.IsAlive() || entry.fate.outcome == CharacterOutcome::Lost) {
             continue;
         }
         // A collecting character is on its way to the piece until it is gone.

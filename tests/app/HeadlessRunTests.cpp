@@ -311,3 +311,20 @@ TEST(HeadlessRun, TapUiOnAnElementThatIsAbsentInactiveOrCoveredStopsWithTheLine)
         EXPECT_EQ(run.report["endReason"], "input_error");
     }
 }
+
+TEST(HeadlessRun, AfterALossByTheDockTheSettleAndTheEarlyEndDoNotWaitForTheFallenCharacter) {
+    TemporaryDirectory directory;
+    const std::string input =
+        Write(directory, "full.jsonl", "{\"drag\": [\"C0_R0\", \"C1_R0\"]}\n{\"settle\": 10}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                                         TestDataDirectory().string(), "--level", "2", "--input", input,
+                                         "--seconds", "30", "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    EXPECT_EQ(json["losses"], 1);
+    EXPECT_EQ(json["endReason"], "level_over");
+    EXPECT_TRUE(json["warnings"].empty()) << json["warnings"].dump();
+    EXPECT_LT(json["gameTime"].get<double>(), 3.0);
+    EXPECT_EQ(json["characters"][1]["outcome"], "lost");
+}

@@ -3,9 +3,13 @@
 #include "engine/core/Log.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iomanip>
+#include <langinfo.h>
 #include <locale>
 #include <map>
 #include <mutex>
@@ -18,27 +22,6 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kRegionalFormat = "%x %X";
-
-// Named locales are costly to build, so each is made once; the lock keeps the
-// cache safe for callers on other threads.
-std::locale RegionalLocale(std::string_view _name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::locale, std::less<>> cache;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto found = cache.find(_name); found != cache.end()) {
-        return found->second;
-    }
-    std::locale locale = std::locale::classic();
-    try {
-        locale = _name.empty() ? std::locale("") : std::locale(std::string(_name));
-    } catch (const std::runtime_error&) {
-        const std::string shown = _name.empty() ? std::string("from the environment")
-                                                  : std::string(1, '\'').append(_name).append(1, '\'');
-        Log::Error("Regional time: locale " + shown + " is not available; using \"C\" instead");
-    }
-    cache.emplace(std::string(_name), locale);
-    return locale;
-}
 
 std::tm ToTm(LocalTime _time) {
     const local_seconds seconds = floor<std::chrono::seconds>(_time);
@@ -71,6 +54,171 @@ std::optional<LocalTime> FromTm(const std::tm& _fields) {
 
 } // namespace
 
+// Named locales are costly to build, so each is made once; the lock keeps the
+// cache safe for callers on other threads.
+std::locale RegionalLocale(std::string_view _name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::locale, std::less<>> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto found = cache.find(_name); found != cache.end()) {
+        return found->second;
+    }
+    std::locale locale = std::locale::classic();
+    try {
+        locale = _name.empty() ? std::locale("") : std::locale(std::string(_name));
+    } catch (const std::runtime_error&) {
+        const std::string shown = _name.empty() ? std::string("from the environment")
+                                                : std::string(1, '\'').append(_name).append(1, '\'');
+        Log::Error("Regional format: locale " + shown + " is not available; using \"C\" instead");
+    }
+    cache.emplace(std::string(_name), locale);
+    return locale;
+}
+
+namespace {
+
+// The locale's short date with a four-digit (or wider) year, a blank and its
+// long time; the year is written and read by the game itself, since the
+// platform's short date may keep only two digits of it.
+struct RegionalFormat {
+    std::locale locale;
+    std::string beforeYear; // the pattern up to the year (all of it when the date has none)
+    std::string afterYear;  // the rest of the date, a blank and the long time
+    bool hasYear = false;
+};
+
+std::string ShortDatePattern(std::string_view _name) {
+    std::string pattern = "%m/%d/%y";
+    const locale_t handle =
+        newlocale(LC_ALL_MASK, std::string(_name).c_str(), static_cast<locale_t>(nullptr));
+    if (handle != static_cast<locale_t>(nullptr)) {
+        if (const char* format = nl_langinfo_l(D_FMT, handle); format != nullptr && *format != '\0') {
+            pattern = format;
+        }
+        freelocale(handle);
+    }
+    return pattern;
+}
+
+RegionalFormat MakeRegionalFormat(std::string_view _name) {
+    RegionalFormat format;
+    format.locale = RegionalLocale(_name);
+    std::string pattern;
+    const std::string date = ShortDatePattern(_name);
+    for (std::size_t index = 0; index < date.size(); ++index) {
+        if (date[index] == '%' && index + 1 < date.size() &&
+            (date[index + 1] == 'D' || date[index + 1] == 'F')) {
+            pattern += date[index + 1] == 'D' ? "%m/%d/%y" : "%Y-%m-%d";
+            ++index;
+        } else {
+            pattern += date[index];
+        }
+    }
+    for (std::size_t index = 0; index + 1 < pattern.size(); ++index) {
+        if (pattern[index] != '%') {
+            continue;
+        }
+        std::size_t letter = index + 1;
+        if (pattern[letter] == 'E' || pattern[letter] == 'O') {
+            ++letter;
+        }
+        if (letter < pattern.size() && (pattern[letter] == 'y' || pattern[letter] == 'Y')) {
+            format.beforeYear = pattern.substr(0, index);
+            format.afterYear = pattern.substr(letter + 1) + " %X";
+            format.hasYear = true;
+            return format;
+        }
+        index = letter; // skips the directive, "%%" included
+    }
+    format.beforeYear = pattern + " %X";
+    return format;
+}
+
+const RegionalFormat& Regional(std::string_view _name) {
+    static std::mutex mutex;
+    static std::map<std::string, RegionalFormat, std::less<>> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto found = cache.find(_name); found != cache.end()) {
+        return found->second;
+    }
+    return cache.emplace(std::string(_name), MakeRegionalFormat(_name)).first->second;
+}
+
+std::string Put(const std::tm& _fields, const std::string& _pattern, const std::locale& _locale) {
+    if (_pattern.empty()) {
+        return {};
+    }
+    std::ostringstream text;
+    text.imbue(_locale);
+    text << std::put_time(&_fields, _pattern.c_str());
+    return text.str();
+}
+
+std::string_view Trimmed(std::string_view _text) {
+    const auto isSpace = [](char _letter) { return std::isspace(static_cast<unsigned char>(_letter)) != 0; };
+    while (!_text.empty() && isSpace(_text.front())) {
+        _text.remove_prefix(1);
+    }
+    while (!_text.empty() && isSpace(_text.back())) {
+        _text.remove_suffix(1);
+    }
+    return _text;
+}
+
+// True when the stream holds nothing more than white space.
+bool AtEnd(std::istringstream& _text) {
+    _text >> std::ws;
+    return _text.eof();
+}
+
+std::optional<LocalTime> ParseWhole(std::string_view _text, const char* _pattern,
+                                    const std::locale& _locale) {
+    std::istringstream text{std::string(_text)};
+    text.imbue(_locale);
+    std::tm fields{};
+    fields.tm_mday = 1;
+    text >> std::get_time(&fields, _pattern);
+    if (text.fail() || !AtEnd(text)) {
+        return std::nullopt; // not a time, or trailing text that is not part of one
+    }
+    return FromTm(fields);
+}
+
+std::optional<LocalTime> ParseWithYear(std::string_view _text, const RegionalFormat& _format) {
+    if (!_format.hasYear) {
+        return ParseWhole(_text, _format.beforeYear.c_str(), _format.locale);
+    }
+    std::istringstream text{std::string(_text)};
+    text.imbue(_format.locale);
+    std::tm fields{};
+    fields.tm_mday = 1;
+    if (!_format.beforeYear.empty()) {
+        text >> std::get_time(&fields, _format.beforeYear.c_str());
+    }
+    const bool negative = !text.fail() && text.peek() == '-';
+    if (negative) {
+        text.get();
+    }
+    // Any width is read; years past what a calendar date holds are refused below.
+    long long yearNumber = 0;
+    int digits = 0;
+    while (!text.fail() && std::isdigit(text.peek()) != 0) {
+        yearNumber = std::min(yearNumber * 10 + (text.get() - '0'), 1000000LL);
+        ++digits;
+    }
+    if (text.fail() || digits < 4 || yearNumber > static_cast<int>(year::max())) {
+        return std::nullopt;
+    }
+    text >> std::get_time(&fields, _format.afterYear.c_str());
+    if (text.fail() || !AtEnd(text)) {
+        return std::nullopt;
+    }
+    fields.tm_year = static_cast<int>(negative ? -yearNumber : yearNumber) - 1900;
+    return FromTm(fields);
+}
+
+} // namespace
+
 LocalTime SystemClock::Now() const {
     const system_clock::time_point now = system_clock::now();
     const sys_seconds whole = floor<seconds>(now);
@@ -93,27 +241,35 @@ LocalTime MakeLocalTime(int _year, unsigned _month, unsigned _day, int _hour, in
 }
 
 std::string FormatRegional(LocalTime _time, std::string_view _localeName) {
+    const RegionalFormat& format = Regional(_localeName);
     const std::tm fields = ToTm(_time);
-    std::ostringstream text;
-    text.imbue(RegionalLocale(_localeName));
-    text << std::put_time(&fields, kRegionalFormat);
-    return text.str();
+    if (!format.hasYear) {
+        return Put(fields, format.beforeYear, format.locale);
+    }
+    const int yearNumber = static_cast<int>(year_month_day{floor<days>(_time)}.year());
+    char yearText[16];
+    std::snprintf(yearText, sizeof(yearText), "%s%04d", yearNumber < 0 ? "-" : "", std::abs(yearNumber));
+    return Put(fields, format.beforeYear, format.locale) + yearText +
+           Put(fields, format.afterYear, format.locale);
 }
 
 std::optional<LocalTime> ParseRegional(std::string_view _text, std::string_view _localeName) {
-    std::istringstream text{std::string(_text)};
-    text.imbue(RegionalLocale(_localeName));
-    std::tm fields{};
-    fields.tm_mday = 1;
-    text >> std::get_time(&fields, kRegionalFormat);
-    if (text.fail()) {
-        return std::nullopt;
+    const RegionalFormat& format = Regional(_localeName);
+    const std::string_view text = Trimmed(_text);
+    // Only a text that its own instant writes again is taken: the platform's
+    // reader also accepts a time cut short or a year of the wrong width.
+    if (std::optional<LocalTime> time = ParseWithYear(text, format)) {
+        if (FormatRegional(*time, _localeName) == text) {
+            return time;
+        }
     }
-    text >> std::ws;
-    if (!text.eof()) {
-        return std::nullopt; // trailing text is not part of a time
+    // Earlier versions wrote the locale's own short date, whose year may have two digits.
+    if (std::optional<LocalTime> time = ParseWhole(text, kRegionalFormat, format.locale)) {
+        if (Put(ToTm(*time), kRegionalFormat, format.locale) == text) {
+            return time;
+        }
     }
-    return FromTm(fields);
+    return std::nullopt;
 }
 
 std::string FormatUtcTimestamp(system_clock::time_point _time, UtcTimestampStyle _style) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <locale>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,13 +45,21 @@ private:
 LocalTime MakeLocalTime(int _year, unsigned _month, unsigned _day, int _hour = 0, int _minute = 0,
                         int _second = 0);
 
+// The named locale, made once and kept; an empty name means the user's
+// locale from the environment. A locale that is not installed falls back to
+// "C", which is reported once per name.
+std::locale RegionalLocale(std::string_view _localeName = {});
+
 // The time as text in a locale's regional format: its short date, a blank and
-// its long time, in whole seconds (strftime "%x %X"). An empty locale name
-// means the user's locale from the environment. A locale that is not
-// installed falls back to "C", which is reported once per name.
+// its long time, in whole seconds (strftime "%x %X"), except that the year
+// always has at least four digits, so that the text reads back to the same
+// instant. An empty locale name means the user's locale from the environment.
 std::string FormatRegional(LocalTime _time, std::string_view _localeName = {});
-// Reads text written by FormatRegional with the same locale back; empty when
-// the text is not a valid date and time in that format.
+// Reads text written by FormatRegional with the same locale back, and also
+// the locale's plain "%x %X" text (earlier versions wrote it, two-digit years
+// included); empty when the text is not exactly what its own instant would be
+// written as in either (so a text that would not read back to the same instant,
+// a time cut short, or a year of any other width, is refused).
 std::optional<LocalTime> ParseRegional(std::string_view _text, std::string_view _localeName = {});
 
 enum class UtcTimestampStyle {

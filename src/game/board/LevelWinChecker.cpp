@@ -25,14 +25,19 @@ void LevelWinChecker::Start() {
 
 void LevelWinChecker::OnCheckLevelWin() {
     StopRoutine(watch);
+    if (isLevelOver) {
+        return;
+    }
     watch = StartRoutine(WaitForStable());
 }
 
 void LevelWinChecker::OnLevelDie() {
+    isLevelOver = true;
     StopRoutine(watch);
 }
 
 void LevelWinChecker::OnLevelWin() {
+    isLevelOver = true;
     StopRoutine(watch);
 }
 

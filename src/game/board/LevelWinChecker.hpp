@@ -26,6 +26,7 @@ private:
     engine::Routine WaitForStable();
 
     engine::RoutineHandle watch;
+    bool isLevelOver = false; // won or lost: the watch is never armed again
 };
 
 } // namespace game

@@ -32,6 +32,7 @@ void TopBoard::Awake() {
     BoardEvents::Instance().onPieceDestroyedByDockCharacter.Subscribe(
         *this, &TopBoard::OnPieceDestroyedByDockCharacter);
     LevelEvents::Instance().onLevelWin.Subscribe(*this, &TopBoard::OnLevelWin);
+    LevelEvents::Instance().onLevelDie.Subscribe(*this, &TopBoard::OnLevelDie);
 }
 
 void TopBoard::OnDestroy() {
@@ -39,6 +40,12 @@ void TopBoard::OnDestroy() {
     BoardEvents::Instance().onPieceDestroyedByDockCharacter.Unsubscribe(
         *this, &TopBoard::OnPieceDestroyedByDockCharacter);
     LevelEvents::Instance().onLevelWin.Unsubscribe(*this, &TopBoard::OnLevelWin);
+    LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &TopBoard::OnLevelDie);
+}
+
+void TopBoard::OnLevelWin() {
+    willWin = true;
+    isLevelOver = true;
 }
 
 void TopBoard::Start() {
@@ -296,7 +303,9 @@ void TopBoard::OnPieceDestroyedByDockCharacter(engine::Ref<Piece> _piece) {
 
 engine::Routine TopBoard::WaitForStable() {
     co_await engine::WaitUntil{[this] { return IsStable(); }};
-    if (IsEmpty() && !willWin) {
+    // After a loss (a full dock) the board may still empty or reach the
+    // deadline row; the level has ended already, so neither ends it again.
+    if (IsEmpty() && !willWin && !isLevelOver) {
         LevelEvents::Instance().SendOnLevelWin();
         co_return;
     }
@@ -317,7 +326,9 @@ engine::Routine TopBoard::WaitForStable() {
         TopCell* cell = piece->GetCurrentCell();
         if (cell != nullptr && std::find(deadlineRow.begin(), deadlineRow.end(), cell) != deadlineRow.end()) {
             willDie = true;
-            LevelEvents::Instance().SendOnLevelDie();
+            if (!isLevelOver) {
+                LevelEvents::Instance().SendOnLevelDie();
+            }
             co_return;
         }
     }

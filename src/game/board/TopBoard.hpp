@@ -25,11 +25,15 @@ using TopGrid = std::vector<std::vector<engine::Ref<TopCell>>>;
 class TopBoard : public engine::Component {
 public:
     BoardData* boardData = nullptr;
-    std::vector<engine::Ref<Piece>>* pieces = nullptr;  // the board's own list, shared
-    std::vector<PieceColumn> piecesGrid;                // columns left to right, front piece first
-    TopGrid* topGrid = nullptr;                         // the board's own grid, shared
+    std::vector<engine::Ref<Piece>>* pieces = nullptr; // the board's own list, shared
+    std::vector<PieceColumn> piecesGrid;               // columns left to right, front piece first
+    TopGrid* topGrid = nullptr;                        // the board's own grid, shared
     bool willDie = false;
     bool willWin = false;
+
+    // True from the level's first win or loss on, whoever raised it: the
+    // level ends once, so nothing of it raises another end event.
+    bool IsLevelOver() const { return isLevelOver; }
 
     bool IsStable() const;
     bool IsEmpty() const;
@@ -47,7 +51,8 @@ public:
     void CleanUpGrid();
     void ReorderPieces();
     void OnPieceDestroyedByDockCharacter(engine::Ref<Piece> _piece);
-    void OnLevelWin() { willWin = true; }
+    void OnLevelWin();
+    void OnLevelDie() { isLevelOver = true; }
     void RestartSettleWait();
 
 protected:
@@ -62,6 +67,7 @@ private:
     float NextRowZ(float _z) const;
 
     engine::RoutineHandle settleWait;
+    bool isLevelOver = false;
 };
 
 } // namespace game

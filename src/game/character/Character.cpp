@@ -233,7 +233,10 @@ void Character::JumpIntoHole(DockCell& _hole) {
 void Character::Lose() {
     fate.outcome = CharacterOutcome::Lost;
     SetTrigger("Die");
-    if (waitingForLevelDie) {
+    // A level already lost, or already won (a character still walking at the
+    // win), is not lost again.
+    const TopBoard* top = board ? board->topBoard.Get() : nullptr;
+    if (waitingForLevelDie || (top != nullptr && top->IsLevelOver())) {
         return;
     }
     if (Dock* live = dock.Get()) {

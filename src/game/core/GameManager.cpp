@@ -10,6 +10,8 @@
 #include "game/levels/LevelEvents.hpp"
 #include "game/powerups/PowerupManager.hpp"
 
+#include <cstdint>
+
 namespace game {
 namespace {
 engine::Ref<GameManager>& Held() {
@@ -48,7 +50,8 @@ engine::Routine GameManager::MoveToScreen() {
     co_await engine::WaitUntil{[this] { return hearts != nullptr && hearts->IsLoaded(); }};
     const int currentLevel = SavedData::Instance().GetCurrentLevel();
     const int returnToMainMenuLevel = GameSettings::GetDesign().uiDesign().returnToMainMenuLevel;
-    if (currentLevel + 1 > returnToMainMenuLevel) {
+    // In 64 bits: the largest saved level has no displayed number in an int.
+    if (static_cast<std::int64_t>(currentLevel) + 1 > returnToMainMenuLevel) {
         OpenMainPage();
         co_return;
     }

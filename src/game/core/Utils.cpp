@@ -49,6 +49,9 @@ std::int64_t Utils::LoadLongFromString(const std::string& _key, std::int64_t _de
     std::string text = Trim(store.GetString(_key));
     if (!text.empty() && text.front() == '+') {
         text.erase(0, 1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+            return _defaultValue; // one sign at most
+        }
     }
     std::int64_t value = 0;
     const char* first = text.data();

@@ -11,6 +11,8 @@
 #include "game/levels/LevelEvents.hpp"
 #include "game/levels/LevelTemplate.hpp"
 
+#include <limits>
+
 namespace game {
 namespace {
 engine::Ref<LevelLoader>& Held() {
@@ -19,7 +21,9 @@ engine::Ref<LevelLoader>& Held() {
 }
 } // namespace
 
-LevelLoader* LevelLoader::Instance() { return Held().Get(); }
+LevelLoader* LevelLoader::Instance() {
+    return Held().Get();
+}
 
 void LevelLoader::Awake() {
     if (Held()) {
@@ -48,7 +52,15 @@ void LevelLoader::OnDestroy() {
     events.onLevelDie.Unsubscribe(*this, &LevelLoader::OnLevelDie);
 }
 
-void LevelLoader::Start() { level = GetComponent<Level>(); }
+void LevelLoader::Start() {
+    level = GetComponent<Level>();
+}
+
+int LevelLoader::DisplayedLevel() {
+    // The displayed number of the largest saved level does not fit an int: the report says the largest.
+    const int current = SavedData::Instance().GetCurrentLevel();
+    return current < std::numeric_limits<int>::max() ? current + 1 : current;
+}
 
 int LevelLoader::CurrentLevel() const {
     return GameSettings::GetDesign().levelDesign().GetLevelIndex(SavedData::Instance().GetCurrentLevel());
@@ -68,20 +80,31 @@ void LevelLoader::LoadLevel() {
         engine::Log::Error("Current Level with index: " + std::to_string(index) + " has null reference");
         return;
     }
-    if (loadedAssets.count(reference) != 0 || loading.count(reference) != 0) {
+    // A list may name one template for several levels: the one load serves
+    // each of them, so every index asking for it is recorded.
+    if (loadedAssets.count(reference) != 0) {
+        loadedLevels[index] = reference;
         return;
     }
-    loading.insert(reference);
+    if (auto underWay = loading.find(reference); underWay != loading.end()) {
+        underWay->second.insert(index);
+        return;
+    }
+    loading[reference].insert(index);
     engine::Ref<LevelLoader> self(*this);
     GamePlatform::Get().assets->LoadAsync(
         engine::AssetReference(reference),
-        [self, reference, index](engine::AssetLoadStatus _status, std::shared_ptr<const nlohmann::json> _asset,
-                                 std::string _error) {
+        [self, reference](engine::AssetLoadStatus _status, std::shared_ptr<const nlohmann::json> _asset,
+                          std::string _error) {
             LevelLoader* loader = self.Get();
             if (loader == nullptr) {
                 return;
             }
-            loader->loading.erase(reference);
+            std::set<int> indices;
+            if (auto underWay = loader->loading.find(reference); underWay != loader->loading.end()) {
+                indices = std::move(underWay->second);
+                loader->loading.erase(underWay);
+            }
             if (_status != engine::AssetLoadStatus::Succeeded || !_asset) {
                 // Nothing is recorded: a later request tries again.
                 engine::Log::Always("Level template " + reference + " failed to load: " + _error);
@@ -95,7 +118,9 @@ void LevelLoader::LoadLevel() {
                 engine::Log::Always(std::string("Level refused: ") + error.what());
                 return;
             }
-            loader->loadedLevels[index] = reference;
+            for (const int index : indices) {
+                loader->loadedLevels[index] = reference;
+            }
         });
 }
 
@@ -119,7 +144,7 @@ void LevelLoader::CreateLevel() {
     const std::shared_ptr<engine::Template>& levelTemplate = loadedAssets.at(loadedLevels.at(CurrentLevel()));
     createdLevel = engine::Ref<engine::GameObject>(GetScene().Instantiate(*levelTemplate, &GetGameObject()));
     if (engine::AnalyticsSink* analytics = GamePlatform::Get().analytics) {
-        analytics->GameStarted(SavedData::Instance().GetCurrentLevel() + 1);
+        analytics->GameStarted(DisplayedLevel());
     }
     LevelEvents::Instance().SendOnLevelCreated();
 }
@@ -144,17 +169,19 @@ void LevelLoader::UnloadLevel(bool _unloadRef) {
 void LevelLoader::OnLevelWin() {
     SavedData& saved = SavedData::Instance();
     if (engine::AnalyticsSink* analytics = GamePlatform::Get().analytics) {
-        analytics->GameFinished(engine::GameOutcome::Won, 0.0f, saved.GetCurrentLevel() + 1);
+        analytics->GameFinished(engine::GameOutcome::Won, 0.0f, DisplayedLevel());
     }
     // The saved level moves on by one. Moving on from the mapped index instead
-    // would send a player past the authored list back into it.
-    saved.SetCurrentLevel(saved.GetCurrentLevel() + 1);
+    // would send a player past the authored list back into it. The largest
+    // saved level stays where it is rather than wrapping to a negative one.
+    const int current = saved.GetCurrentLevel();
+    saved.SetCurrentLevel(current < std::numeric_limits<int>::max() ? current + 1 : current);
     LoadLevel();
 }
 
 void LevelLoader::OnLevelDie() {
     if (engine::AnalyticsSink* analytics = GamePlatform::Get().analytics) {
-        analytics->GameFinished(engine::GameOutcome::Lost, 0.0f, SavedData::Instance().GetCurrentLevel() + 1);
+        analytics->GameFinished(engine::GameOutcome::Lost, 0.0f, DisplayedLevel());
     }
 }
 

@@ -44,12 +44,15 @@ protected:
 
 private:
     int CurrentLevel() const;
+    // The saved level + 1, as shown and reported; saturated at the largest int.
+    static int DisplayedLevel();
     engine::Routine WaitToLoadAndCreate();
 
-    Level* level = nullptr;                                          // on this same object
-    std::map<int, std::string> loadedLevels;                         // level index -> template reference
+    Level* level = nullptr;                  // on this same object
+    std::map<int, std::string> loadedLevels; // level index -> template reference
     std::map<std::string, std::shared_ptr<engine::Template>> loadedAssets;
-    std::set<std::string> loading;                                   // references with a load under way
+    std::map<std::string, std::set<int>>
+        loading; // references with a load under way -> the indices waiting for it
     engine::Ref<engine::GameObject> createdLevel;
     bool subscribed = false;
 };

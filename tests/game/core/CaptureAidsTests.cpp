@@ -3,13 +3,13 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/input/ScriptedInputSource.hpp"
-#include "support/LogCapture.hpp"
 #include "engine/render/ScreenLabels.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/core/AdCamera.hpp"
 #include "game/core/CaptureAids.hpp"
 #include "game/core/CursorManager.hpp"
 #include "game/core/FPSCounter.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,36 @@ TEST(FPSCounter, ClosesATenthOfTheGapEachFrame) {
     driver.StepFrame();
     EXPECT_FLOAT_EQ(counter.deltaTime, 0.019f);
     EXPECT_EQ(game::FPSCounter::FormatLabel(0.02f), "20.0 ms (50 fps)");
+}
+
+TEST(FPSCounter, RoundsHalvesAwayFromZeroInTheLabelOfTheLoop) {
+    Scene scene;
+    HeadlessDriver driver(scene, 0.03125f);
+    auto& counter = scene.CreateObject("CaptureAids").AddComponent<game::FPSCounter>();
+    counter.deltaTime = 0.03125f; // already settled: 31.25 ms, 32 fps
+    driver.StepFrame();
+    ASSERT_EQ(ScreenLabels::Of(scene).GetLabels().size(), 1u);
+    EXPECT_EQ(ScreenLabels::Of(scene).GetLabels().front().text, "31.3 ms (32 fps)");
+}
+
+TEST(FPSCounter, LabelUsesTheRegionalDecimalSeparatorAndRoundsHalvesAwayFromZero) {
+    const struct {
+        float deltaTime;
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {0.03125f, "C", "31.3 ms (32 fps)"},
+        {0.03125f, "de_DE.UTF-8", "31,3 ms (32 fps)"},
+        {1.0f / 60.0f, "de_DE.UTF-8", "16,7 ms (60 fps)"},
+        {0.4f, "C", "400.0 ms (3 fps)"}, // 2.5 fps
+        {0.00125f, "C", "1.3 ms (800 fps)"},
+        {0.09999f, "C", "100.0 ms (10 fps)"}, // the carry reaches a new digit
+        {0.0f, "C", "0.0 ms (\u221e fps)"},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(game::FPSCounter::FormatLabel(entry.deltaTime, entry.locale), entry.text)
+            << entry.deltaTime << " s, " << entry.locale;
+    }
 }
 
 TEST(CursorManager, ShowsTheHandDrawnByTheEngineWhenItStartsThenSaysHere) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace game;
 using testing_support::GameHarness;
 using testing_support::HarnessSettings;
@@ -45,6 +47,8 @@ TEST(Landing, StartsTheLevelOnlyWithinTheChainedLevelsAndWithLivesLeft) {
         {0, 0, 5, false},  // nothing chains
         {0, -3, 5, false},
         {1, 5, 0, false},  // no lives left
+        {std::numeric_limits<int>::max(), 100, 5, false}, // displayed past any int: main page
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 5, false},
     };
     for (const LandingCase& entry : cases) {
         PatchedAssets assets("Settings/UI/Default",

@@ -2,11 +2,14 @@
 #include "support/LogCapture.hpp"
 
 #include "engine/platform/PreferencesStore.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/core/SavedData.hpp"
 #include "game/levels/LevelEvents.hpp"
 #include "game/levels/LevelLoader.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace game;
 using engine::AnalyticsEvent;
@@ -118,10 +121,60 @@ TEST(LevelLoader, EmptyReferenceIsReportedAndLoadsNothing) {
 TEST(LevelLoader, AWinPastTheAuthoredListMovesTheSavedLevelOnByOne) {
     HarnessSettings settings;
     settings.prepareSave = [](engine::PreferencesStore& _store) { _store.SetInt("CurrentLevel", 20); };
-    GameHarness harness(settings); // 8 test levels, replay list [0]: saved 20 plays level 0
+    GameHarness harness(settings); // 15 test levels, replay list [0]: saved 20 plays level 0
     ASSERT_TRUE(harness.StepUntil([&] { return LevelLoader::Instance()->GetCreatedLevel() != nullptr; }));
     EXPECT_EQ(harness.analytics->events.front().levelNumber, 21);
     LevelEvents::Instance().SendOnLevelWin();
     EXPECT_EQ(SavedData::Instance().GetCurrentLevel(), 21);
     EXPECT_EQ(harness.analytics->events.back().levelNumber, 21);
+}
+
+TEST(LevelLoader, ATemplateListedTwiceServesBothLevelsWhetherCachedOrStillLoading) {
+    testing_support::PatchedAssets assets("Settings/Levels/Default", [](nlohmann::json& _levels) {
+        _levels["levelPrefabs"] = {"Levels/Straight", "Levels/Straight"};
+    });
+    HarnessSettings settings;
+    settings.assets = assets.Path();
+
+    // Cached: the first level is won, and the next landing finds its template loaded for the other index.
+    {
+        GameHarness harness(settings);
+        ASSERT_TRUE(harness.StepUntil([&] { return LevelLoader::Instance()->GetCreatedLevel() != nullptr; }));
+        LevelEvents::Instance().SendOnLevelWin();
+        GameManager::Instance()->LoadLandingScreen();
+        ASSERT_TRUE(harness.StepUntil([&] { return CountStarts(harness) == 2; }, 30));
+        EXPECT_EQ(harness.analytics->events.back().levelNumber, 2);
+    }
+    // Loading: the saved level moves on while the one load is under way.
+    {
+        GameHarness harness(settings);
+        harness.Step(); // the landing asks for index 0
+        SavedData::Instance().SetCurrentLevel(1);
+        LevelEvents::Instance().SendOnLoadLevel(); // index 1, same template, already loading
+        ASSERT_TRUE(harness.StepUntil([&] { return CountStarts(harness) == 1; }, 30));
+        EXPECT_EQ(harness.analytics->events.back().levelNumber, 2);
+        EXPECT_TRUE(LevelLoader::Instance()->IsLevelLoaded(0));
+        EXPECT_TRUE(LevelLoader::Instance()->IsLevelLoaded(1));
+    }
+}
+
+TEST(LevelLoader, AtTheLargestSavedLevelNothingWrapsToANegativeNumber) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    HarnessSettings settings;
+    settings.prepareSave = [](engine::PreferencesStore& _store) {
+        _store.SetInt("CurrentLevel", kLargest);
+        _store.SetInt("Hearts", 0); // the landing opens the main page
+    };
+    GameHarness harness(settings);
+    harness.Step(3);
+    LevelEvents::Instance().SendOnStartLevel(false);
+    ASSERT_TRUE(harness.StepUntil([&] { return CountStarts(harness) == 1; }, 30));
+    LevelEvents::Instance().SendOnLevelDie();
+    LevelEvents::Instance().SendOnLevelWin();
+    ASSERT_EQ(harness.analytics->events.size(), 3u);
+    for (const AnalyticsEvent& event : harness.analytics->events) {
+        EXPECT_EQ(event.levelNumber, kLargest); // the displayed number saturates
+    }
+    EXPECT_EQ(SavedData::Instance().GetCurrentLevel(), kLargest);
+    EXPECT_EQ(harness.Session().GetPreferences().GetInt("CurrentLevel"), kLargest);
 }
