@@ -187,14 +187,14 @@ FigureLimbs BuildFigure(GameObject& _look, const glm::vec4& _colour, bool _hasEy
     FigureLimbs limbs;
     const auto limb = [&](const char* _name, const glm::vec3& _joint, const glm::vec3& _scale) {
         GameObject& joint = Child(_look, _name, _joint);
-        AddMesh(joint, PrimitiveShape::Capsule, _scale, skin, {0.0f, -_scale.y, 0.0f});
+        AddMesh(joint, PrimitiveShape::Cube, _scale, skin, {0.0f, -_scale.y * 0.5f, 0.0f});
         return &joint;
     };
-    limbs.leftLeg = limb("LeftLeg", {-0.09f, 0.2f, 0.0f}, {0.12f, 0.1f, 0.12f});
-    limbs.rightLeg = limb("RightLeg", {0.09f, 0.2f, 0.0f}, {0.12f, 0.1f, 0.12f});
+    limbs.leftLeg = limb("LeftLeg", {-0.09f, 0.22f, 0.0f}, {0.12f, 0.22f, 0.13f});
+    limbs.rightLeg = limb("RightLeg", {0.09f, 0.22f, 0.0f}, {0.12f, 0.22f, 0.13f});
     AddMesh(_look, PrimitiveShape::Capsule, {0.36f, 0.19f, 0.3f}, skin, {0.0f, 0.37f, 0.0f});
-    limbs.leftArm = limb("LeftArm", {-0.19f, 0.48f, 0.0f}, {0.09f, 0.1f, 0.09f});
-    limbs.rightArm = limb("RightArm", {0.19f, 0.48f, 0.0f}, {0.09f, 0.1f, 0.09f});
+    limbs.leftArm = limb("LeftArm", {-0.2f, 0.5f, 0.0f}, {0.08f, 0.22f, 0.09f});
+    limbs.rightArm = limb("RightArm", {0.2f, 0.5f, 0.0f}, {0.08f, 0.22f, 0.09f});
     GameObject& head = Child(_look, "Head", {0.0f, 0.7f, 0.0f});
     AddMesh(head, PrimitiveShape::Sphere, glm::vec3(0.32f), skin);
     if (_hasEyes) {
@@ -221,6 +221,7 @@ void BuildCharacter(GameObject& _root, MatchType _matchType, const glm::vec4& _c
     // the character goes; on the board it faces the player.
     GameObject& model = Child(_root, "Model");
     model.GetTransform().SetLocalRotation(engine::LookRotation({0.0f, 0.0f, -1.0f}));
+    model.GetTransform().SetLocalScale(glm::vec3(1.3f)); // about a cell tall
     model.AddComponent<engine::Animator>(CharacterController());
     CharacterFigure& figure = model.AddComponent<CharacterFigure>();
     GameObject& rig = Child(model, "Rig");
