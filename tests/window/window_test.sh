@@ -10,7 +10,7 @@
 # Usage: window_test.sh GAME_BINARY SOURCE_DIR
 # Needs DISPLAY (CI starts Xvfb :99); without one the test is skipped (77).
 # With SNIPWALK_WINDOW_TEST_OUTPUT=DIR the screenshots are kept there: rest,
-# drag, walking, dock (after the cut), win, loss, and level-NN-WxH.
+# drag, walking, dock (in use), after (the cut), win, loss, and level-NN-WxH.
 # With SNIPWALK_WINDOW_TEST_REFERENCE=BINARY (another build of the game, say
 # main's) its median frame time at 1080x1920 is measured in the same run and
 # the ratio printed.
@@ -184,17 +184,19 @@ shot "$work/drag.png"
 xdotool mouseup 1
 sleep 0.6
 shot "$work/walking.png"
-sleep 2.5
+sleep 0.6
 shot "$work/dock.png"
+sleep 1.9
+shot "$work/after.png"
 
-changed="$(compare -metric AE "$work/rest.png" "$work/dock.png" null: 2>&1 || true)"
+changed="$(compare -metric AE "$work/rest.png" "$work/after.png" null: 2>&1 || true)"
 changed="${changed%% *}"
 [ "${changed%.*}" -gt 2000 ] || fail "only $changed pixels changed after the cut"
 # shellcheck disable=SC2086
-near "$work/dock.png" "$x0" "$y0" $background ||
-    fail "C0_R0 still shows $(pixel "$work/dock.png" "$x0" "$y0") after the cut, not the background"
+near "$work/after.png" "$x0" "$y0" $background ||
+    fail "C0_R0 still shows $(pixel "$work/after.png" "$x0" "$y0") after the cut, not the background"
 # shellcheck disable=SC2086
-if near "$work/dock.png" "$x1" "$y1" $cell || near "$work/dock.png" $((x1 + corner)) $((y1 + corner)) $cell; then
+if near "$work/after.png" "$x1" "$y1" $cell || near "$work/after.png" $((x1 + corner)) $((y1 + corner)) $cell; then
     :
 else
     fail "C1_R0, not cut, is gone"
@@ -210,8 +212,8 @@ start_game WindowWin save-win
 eval "$(xdotool getwindowgeometry --shell "$window")"
 drag C0_R0 C1_R0
 xdotool mouseup 1
-sleep 3
-shot "$work/win.png"
+sleep 1.3
+shot "$work/win.png" # the confetti is still in the air
 stop_game
 grep -q '"CurrentLevel": *1' "$work/save-win/preferences.json" || fail "the won level did not move the saved level on"
 

@@ -86,6 +86,10 @@ void CharacterFigure::LateUpdate() {
     } else if (state == "Fall") {
         pose.scale = glm::vec3(0.9f, 1.15f, 0.9f);
         pose.raise = 165.0f;
+        // Through the hole's floor it is out of sight: its seat shows it now.
+        if (GetTransform().GetPosition().y < 0.0f) {
+            pose.scale = glm::vec3(0.0f);
+        }
     } else if (state == "Die") {
         const float topple = EaseOut(t / 0.4f);
         pose.tilt.z = 80.0f * topple;

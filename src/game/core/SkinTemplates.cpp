@@ -17,6 +17,7 @@
 #include "game/character/Character.hpp"
 #include "game/character/CharacterFigure.hpp"
 #include "game/core/TileFit.hpp"
+#include "game/core/WinBurst.hpp"
 
 #include <array>
 #include <memory>
@@ -152,6 +153,7 @@ void BuildTopCell(GameObject& _root) {
                                            MakeMaterial("TopCell", kTopCellColour), {0.0f, -0.05f, 0.0f});
     fit.meshes.emplace_back(visual);
     topCell.visual = engine::Ref<engine::MeshRenderer>(visual);
+    _root.AddComponent<WinBurst>();
 }
 
 void BuildDockCell(GameObject& _root) {
