@@ -44,13 +44,13 @@ void DockCellView::Start() {
         figure.GetTransform().SetLocalScale(glm::vec3(scale));
         auto& body = figure.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Capsule,
                                                                Flat("Waiting", glm::vec4(1.0f)));
-        body.meshScale = {0.21f, 0.13f, 0.18f};
-        body.meshOffset = {0.0f, 0.14f, 0.0f};
+        body.meshScale = {0.24f, 0.15f, 0.2f};
+        body.meshOffset = {0.0f, 0.15f, 0.0f};
         engine::GameObject& headObject = scene.CreateObject("Head", &figure);
         auto& head = headObject.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Sphere,
                                                                    Flat("Waiting", glm::vec4(1.0f)));
-        head.meshScale = glm::vec3(0.19f);
-        head.meshOffset = {0.0f, 0.38f, 0.0f};
+        head.meshScale = glm::vec3(0.22f);
+        head.meshOffset = {0.0f, 0.43f, 0.0f};
         figure.SetActive(false);
         seats.push_back(Seat{engine::Ref<engine::GameObject>(figure), engine::Ref<engine::MeshRenderer>(body),
                              engine::Ref<engine::MeshRenderer>(head), MatchType::Default});
