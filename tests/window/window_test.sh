@@ -268,10 +268,20 @@ for samples in 0 4; do
     sed -n 's/^benchmark: first/window test: first/p' "$work/bench-first-$samples.out"
 done
 if [ -n "${SNIPWALK_WINDOW_TEST_REFERENCE:-}" ]; then
-    bench "$SNIPWALK_WINDOW_TEST_REFERENCE" Window 1080x1920 reference --benchmark-frames 300 --capture
-    ours="$(median_of "$work/bench-1080x1920.out")"
-    theirs="$(median_of "$work/bench-reference.out")"
-    echo "window test: frame time at 1080x1920 ${ours} ms against the reference's ${theirs} ms, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", a / b}')"
+    # Turn about, three rounds each, so a busy machine weighs on both alike;
+    # the ratio is of the medians of the rounds' medians.
+    ours=()
+    theirs=()
+    for round in 1 2 3; do
+        bench "$game" Window 1080x1920 "ours-$round" --benchmark-frames 150 --capture
+        bench "$SNIPWALK_WINDOW_TEST_REFERENCE" Window 1080x1920 "reference-$round" --benchmark-frames 150 --capture
+        ours+=("$(median_of "$work/bench-ours-$round.out")")
+        theirs+=("$(median_of "$work/bench-reference-$round.out")")
+    done
+    mid() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+    a="$(mid "${ours[@]}")"
+    b="$(mid "${theirs[@]}")"
+    echo "window test: frame time at 1080x1920 ${a} ms (rounds ${ours[*]}) against the reference's ${b} ms (${theirs[*]}), ratio $(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')"
 else
     echo "window test: no SNIPWALK_WINDOW_TEST_REFERENCE build given, no frame-time ratio"
 fi
