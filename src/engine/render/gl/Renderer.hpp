@@ -28,8 +28,8 @@ struct ScreenLabel;
 struct RendererSettings {
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     glm::vec3 lightDirection{0.3f, -1.0f, 0.5f}; // the way the light travels: away from the player, down
-    float ambient = 0.55f;                          // share of a colour lit without the light
-    int worldTextOutline = 2;                       // pixels of dark outline round world texts
+    float ambient = 0.55f;                       // share of a colour lit without the light
+    int worldTextOutline = 2;                    // pixels of dark outline round world texts
 };
 
 // Draws a scene with OpenGL 3.3 core (and nothing GL ES 3.0 lacks) into the
