@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/board/Board.hpp"
+#include "game/board/Cell.hpp"
 #include "game/board/TopBoard.hpp"
 #include "game/character/Character.hpp"
 
@@ -48,9 +49,16 @@ float EaseOut(float _t) {
 void CharacterFigure::Start() {
     animator = engine::Ref<engine::Animator>(GetComponentInChildren<engine::Animator>());
     character = engine::Ref<Character>(GetComponentInParent<Character>());
+    cell = engine::Ref<Cell>(GetComponentInParent<Cell>());
     // Figures side by side should not breathe in step.
     const glm::vec3 position = GetTransform().GetPosition();
     clock = std::fmod(std::fabs(position.x * 1.7f + position.z * 2.3f), 5.0f);
+}
+
+bool CharacterFigure::IsSelected() const {
+    const Cell* standing = cell.Get();
+    const engine::GameObject* highlight = standing != nullptr ? standing->highlightVisual.Get() : nullptr;
+    return highlight != nullptr && highlight->IsActiveSelf();
 }
 
 void CharacterFigure::LateUpdate() {
@@ -96,6 +104,9 @@ void CharacterFigure::LateUpdate() {
         pose.offset.y = -0.05f * topple;
         pose.raise = 70.0f * topple;
         pose.legs = 20.0f * topple;
+    } else if (IsSelected()) {
+        pose.offset.y = 0.06f + 0.03f * std::sin(kTau * 3.0f * clock);
+        pose.raise = 150.0f;
     } else if (won) {
         const float hop = std::fabs(std::sin(kTau * 1.4f * clock));
         pose.offset.y = 0.22f * hop;

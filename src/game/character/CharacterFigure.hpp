@@ -12,14 +12,15 @@ class GameObject;
 
 namespace game {
 
+class Cell;
 class Character;
 
 // Poses a character's low-poly figure from its animator's state each frame:
 // breathing, swaying or looking about when idle (by the "Idle" variant), a
 // bobbing, leaning run with swinging limbs, a hop with raised arms for a jump,
 // arms up in a fall, a topple when it dies; a cheer when the level is won and
-// a slump when it is lost. Only the look moves: the character's own object,
-// which the game moves and turns, is left alone.
+// a slump when it is lost; arms up while its cell is in the chain being drawn. Only the look moves: the
+// character's own object, which the game moves and turns, is left alone.
 class CharacterFigure : public engine::Component {
 public:
     // The parts it moves; the template sets them. Limbs turn about their
@@ -38,9 +39,12 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool IsSelected() const;
+
     engine::Ref<engine::Animator> animator;
     engine::Ref<Character> character;
-    float clock = 0.0f; // seconds of game time, offset per figure
+    engine::Ref<Cell> cell; // the one it stands on until freed
+    float clock = 0.0f;     // seconds of game time, offset per figure
 };
 
 } // namespace game

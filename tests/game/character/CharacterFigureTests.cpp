@@ -126,3 +126,19 @@ TEST(TileFit, TopTilesKeepTheLevelsSpacing) {
         EXPECT_GE(1.1f - visual->meshScale.z, 0.4f); // a gap at least the spacing
     }
 }
+
+// While the finger holds a character's cell in the chain, it raises its arms
+// and stands up on its toes.
+TEST(CharacterFigure, RaisesItsArmsWhileItsCellIsSelected) {
+    auto harness = GameHarness::ForLevel(kStraight);
+    Character* chosen = CharacterOn(*harness, "C0_R0");
+    ASSERT_NE(chosen, nullptr);
+    engine::GameObject* arm = RigOf(*chosen).FindDescendant("LeftArm");
+    ASSERT_NE(arm, nullptr);
+    const float resting = arm->GetTransform().Up().y;
+
+    harness->input->Push(engine::InputEvent::FingerDown(0, harness->ScreenPointOf("C0_R0")));
+    harness->Step(3);
+    EXPECT_GT(RigOf(*chosen).GetTransform().GetLocalPosition().y, 0.02f);
+    EXPECT_LT(arm->GetTransform().Up().y, resting - 1.0f); // from hanging down to pointing up
+}
