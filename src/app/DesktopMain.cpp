@@ -217,9 +217,15 @@ private:
         constexpr int kWarmUpFrames = 30;
         int waited = 0;
         pacer.Restart();
+        double firstFrame = 0.0; // ms, the very first picture and the first with the board
+        double boardFrame = 0.0;
         while (PumpEvents() && !CellPositionPrinter::HasBoard(session->GetScene()) &&
                waited < kMaxWaitFrames) {
+            const double start = FramePacer::Seconds();
             StepAndDraw(pacer.NextDeltaTime());
+            glFinish();
+            boardFrame = (FramePacer::Seconds() - start) * 1000.0;
+            firstFrame = waited == 0 ? boardFrame : firstFrame;
             window->SwapBuffers();
             ++waited;
         }
@@ -252,6 +258,8 @@ private:
                     "frame%s\n",
                     times.size(), drawable.x, drawable.y, median, times.front(), times.back(), draws,
                     CellPositionPrinter::HasBoard(session->GetScene()) ? "" : ", no board");
+        std::printf("benchmark: first frame %.1f ms, first with the board %.1f ms, %d multisamples\n",
+                    firstFrame, boardFrame, window->GetMultisamples());
         std::printf("benchmark: %s\n", window->DescribeContext().c_str());
         std::fflush(stdout);
         return 0;

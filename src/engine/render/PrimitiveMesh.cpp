@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-constexpr int kRoundSegments = 20; // around the y axis
-constexpr int kSphereRings = 10;   // pole to pole
-constexpr int kCapRings = 4;       // per capsule half-sphere
+constexpr int kRoundSegments = 16; // around the y axis
+constexpr int kSphereRings = 8;    // pole to pole
+constexpr int kCapRings = 3;       // per capsule half-sphere
 
 std::uint16_t AddVertex(MeshData& _mesh, const glm::vec3& _position, const glm::vec3& _normal) {
     _mesh.vertices.push_back(MeshVertex{_position, glm::normalize(_normal)});

@@ -20,10 +20,9 @@ void GameScene::Build(engine::Scene& _scene) {
     levelRoot.AddComponent<LevelLoader>();
     levelRoot.AddComponent<Level>();
 
-    // Looks straight down on the ground plane with +z up the screen.
+    // Looks down on the ground plane from the player's side, +z up the screen.
     engine::GameObject& cameraObject = _scene.CreateObject("GameplayCamera", &levelRoot);
-    cameraObject.GetTransform().SetPosition({0.0f, 30.0f, 0.0f});
-    cameraObject.GetTransform().SetRotation(engine::LookRotation({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+    GameplayCamera::Place(cameraObject.GetTransform());
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 8.0f;

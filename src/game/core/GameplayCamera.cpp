@@ -8,6 +8,8 @@
 #include "game/levels/Level.hpp"
 #include "game/levels/LevelEvents.hpp"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,9 @@ namespace game {
 namespace {
 
 // Rounds to two decimals, an exact half going to the even neighbour.
-double RoundTwoDecimals(double _value) { return std::nearbyint(_value * 100.0) / 100.0; }
+double RoundTwoDecimals(double _value) {
+    return std::nearbyint(_value * 100.0) / 100.0;
+}
 
 } // namespace
 
@@ -34,12 +38,23 @@ void GameplayCamera::Start() {
     initialPosition = GetTransform().GetPosition();
 }
 
-CameraShake GameplayCamera::shakeInfo() const { return GameSettings::GetDesign().cameraShakeInfo; }
+CameraShake GameplayCamera::shakeInfo() const {
+    return GameSettings::GetDesign().cameraShakeInfo;
+}
 
-float GameplayCamera::minHeight() const { return GameSettings::GetDesign().cameraMinHight; }
+float GameplayCamera::minHeight() const {
+    return GameSettings::GetDesign().cameraMinHight;
+}
 
-float GameplayCamera::FitOrthographicSize(float _cameraWidth, float _aspect, int _screenWidth, int _screenHeight,
-                                          float _cameraMinHeight) {
+void GameplayCamera::Place(engine::Transform& _transform) {
+    const float tilt = glm::radians(kTiltDegrees);
+    const glm::vec3 forward(0.0f, -std::sin(tilt), std::cos(tilt));
+    _transform.SetPosition(-forward * kDistance);
+    _transform.SetRotation(engine::LookRotation(forward, {0.0f, 0.0f, 1.0f}));
+}
+
+float GameplayCamera::FitOrthographicSize(float _cameraWidth, float _aspect, int _screenWidth,
+                                          int _screenHeight, float _cameraMinHeight) {
     const double target = RoundTwoDecimals(0.5625);
     const double aspect = RoundTwoDecimals(static_cast<double>(_aspect));
     if (target > aspect) {
@@ -49,6 +64,7 @@ float GameplayCamera::FitOrthographicSize(float _cameraWidth, float _aspect, int
 }
 
 void GameplayCamera::CalculateCameraAspect2D() {
+    moveTween.Kill(); // a shake still running would move the camera off again
     GetTransform().SetPosition(initialPosition);
     // The board data of the level instance just created under the level root.
     Level* level = GetComponentInParent<Level>();
@@ -57,15 +73,16 @@ void GameplayCamera::CalculateCameraAspect2D() {
         return;
     }
     const engine::Screen& screen = GetScene().GetScreen();
-    camera->orthographicSize = FitOrthographicSize(data->cameraWidth, camera->Aspect(), screen.width, screen.height,
-                                                   GameSettings::GetDesign().cameraMinHight);
+    camera->orthographicSize = FitOrthographicSize(data->cameraWidth, camera->Aspect(), screen.width,
+                                                   screen.height, GameSettings::GetDesign().cameraMinHight);
 }
 
 void GameplayCamera::OnLevelDie() {
     moveTween.Kill();
     const CameraShake shake = shakeInfo();
-    moveTween = engine::TweenManager::Of(GetScene()).ShakePosition(GetGameObject(), shake.duration, shake.strength, shake.vibrato,
-                                              shake.randomness);
+    moveTween =
+        engine::TweenManager::Of(GetScene())
+            .ShakePosition(GetGameObject(), shake.duration, shake.strength, shake.vibrato, shake.randomness);
 }
 
 engine::Ray GameplayCamera::GetRay() const {

@@ -27,6 +27,13 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& _worldPosition) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& _screenPosition) const;
 
+    // Where the game camera stands: tilted toward the far side of the board,
+    // as a player sees a game on a table, aimed at the ground's origin from
+    // far enough that every finger ray reaches the board.
+    static constexpr float kTiltDegrees = 58.0f; // down from the horizon
+    static constexpr float kDistance = 30.0f;    // from the aimed-at point
+    static void Place(engine::Transform& _transform);
+
     // The orthographic size for a level width on a screen; the rounding of the
     // aspect decides between fitting the width and keeping a minimum height.
     static float FitOrthographicSize(float _cameraWidth, float _aspect, int _screenWidth, int _screenHeight,

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "game/core/GameTypes.hpp"
+
+#include <glm/vec4.hpp>
+
 namespace engine {
 class TemplateLibrary;
 }
@@ -12,6 +16,8 @@ namespace game {
 class SkinTemplates {
 public:
     static void Register(engine::TemplateLibrary& _library);
+    // The colour the looks give a match type; a neutral grey for Default.
+    static glm::vec4 ColourOf(MatchType _matchType);
 };
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -15,7 +16,9 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class MeshRenderer;
+class ParticleEffect;
 class Scene;
 class ShaderProgram;
 class TextTextureCache;
@@ -24,9 +27,9 @@ struct ScreenLabel;
 
 struct RendererSettings {
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    glm::vec3 lightDirection{0.25f, -1.0f, -0.45f}; // the way the light travels, world space
-    float ambient = 0.55f;                          // share of a colour lit without the light
-    int worldTextOutline = 2;                       // pixels of dark outline round world texts
+    glm::vec3 lightDirection{0.3f, -1.0f, 0.5f}; // the way the light travels: away from the player, down
+    float ambient = 0.55f;                       // share of a colour lit without the light
+    int worldTextOutline = 2;                    // pixels of dark outline round world texts
 };
 
 // Draws a scene with OpenGL 3.3 core (and nothing GL ES 3.0 lacks) into the
@@ -36,6 +39,11 @@ struct RendererSettings {
 // visible; then the frame's screen labels on top. Opaque meshes are drawn
 // depth-tested with one directional light and ambient; meshes with alpha below
 // one, texts and particles afterwards, from the farthest to the nearest.
+//
+// One walk over the scene a frame collects everything; meshes of one shape
+// (and one winding) go out in one instanced draw, texts sharing a texture and
+// neighbouring in depth order in one, particles likewise. The meshes live on
+// the GPU from construction on; only the per-instance data is sent each frame.
 // Needs a current GL context for its whole life.
 class Renderer {
 public:
@@ -49,6 +57,8 @@ public:
 
     // Draw calls of the last frame.
     int GetDrawCount() const { return drawCount; }
+    // Instances (meshes, text quads, particles) drawn in the last frame.
+    int GetInstanceCount() const { return instanceCount; }
 
 private:
     struct GpuMesh {
@@ -57,15 +67,28 @@ private:
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
     };
+    // What one mesh instance sends: model matrix, normal matrix, colour.
+    struct MeshInstance {
+        glm::mat4 model{1.0f};
+        glm::mat3 normalMatrix{1.0f};
+        Color color{1.0f};
+    };
+    // One quad (a text or a particle): a corner and two edges in world or
+    // pixel space, a colour and, for texts, the outline colour.
+    struct QuadInstance {
+        glm::vec3 origin{0.0f};
+        glm::vec3 axisX{0.0f};
+        glm::vec3 axisY{0.0f};
+        Color color{1.0f};
+        glm::vec3 outline{0.0f};
+    };
     enum class ItemKind { Mesh, Text, Particle };
+    // A see-through thing waiting for the far-to-near pass.
     struct BlendedItem {
         float depth = 0.0f; // along the view, world units
         ItemKind kind = ItemKind::Mesh;
-        const MeshRenderer* mesh = nullptr;
-        const WorldText* text = nullptr;
-        glm::vec3 position{0.0f}; // particle centre
-        float size = 0.0f;
-        Color color{1.0f};
+        int key = 0;           // mesh: shape and winding; text: index into textTextures
+        std::size_t index = 0; // into blendedMeshes or blendedQuads
     };
     struct View {
         glm::mat4 viewProjection{1.0f};
@@ -76,48 +99,60 @@ private:
         float viewDeterminant = 1.0f;
         float worldUnitsPerPixel = 0.01f; // at unit depth for perspective
         bool orthographic = true;
+        int screenHeight = 1;
     };
+    struct Collected {
+        const MeshRenderer* mesh = nullptr;
+        const WorldText* text = nullptr;
+        const ParticleEffect* particles = nullptr;
+        glm::mat4 world{1.0f}; // the object's local-to-world matrix
+    };
+
+    static constexpr std::size_t kShapeCount = 7;
 
     void CreateMeshes();
-    void DrawMesh(const MeshRenderer& _renderer, const View& _view);
-    void DrawWorldText(const WorldText& _text, const View& _view, int _screenHeight);
-    void DrawParticle(const BlendedItem& _item, const View& _view);
-    void DrawScreenLabel(const ScreenLabel& _label, int _screenWidth, int _screenHeight);
-    void DrawTextQuad(GLuint _texture, const glm::mat4& _viewProjection, const glm::vec3& _origin,
-                      const glm::vec3& _axisX, const glm::vec3& _axisY, const Color& _color, bool _outlined);
-
-    // Uniform locations, looked up once.
-    struct LitUniforms {
-        GLint model = -1;
-        GLint viewProjection = -1;
-        GLint normalMatrix = -1;
-        GLint color = -1;
-        GLint towardLight = -1;
-        GLint ambient = -1;
-    };
-    struct QuadUniforms {
-        GLint viewProjection = -1;
-        GLint origin = -1;
-        GLint axisX = -1;
-        GLint axisY = -1;
-        GLint color = -1;
-        GLint outlineColor = -1; // text only
-        GLint glyphs = -1;       // text only
-    };
+    void CreateQuad();
+    void Collect(const GameObject& _object, const glm::mat4& _parentWorld);
+    void CollectItems(const View& _view);
+    bool MakeMeshInstance(const MeshRenderer& _renderer, const glm::mat4& _world, const View& _view,
+                          MeshInstance& _instance, int& _key) const;
+    bool MakeTextInstance(const WorldText& _text, const glm::mat4& _world, const View& _view,
+                          QuadInstance& _instance, GLuint& _texture);
+    void DrawMeshes(int _key, const MeshInstance* _instances, std::size_t _count);
+    void DrawQuads(ShaderProgram& _program, GLint _viewProjection, const glm::mat4& _matrix, GLuint _texture,
+                   const QuadInstance* _instances, std::size_t _count);
+    void DrawBlended(const View& _view);
+    void DrawScreenLabels(const Scene& _scene, int _screenWidth, int _screenHeight);
 
     RendererSettings settings;
-    LitUniforms litUniforms;
-    QuadUniforms textUniforms;
-    QuadUniforms particleUniforms;
     std::unique_ptr<ShaderProgram> litProgram;
     std::unique_ptr<ShaderProgram> textProgram;
     std::unique_ptr<ShaderProgram> particleProgram;
+    GLint litViewProjection = -1;
+    GLint litTowardLight = -1;
+    GLint litAmbient = -1;
+    GLint textViewProjection = -1;
+    GLint textGlyphs = -1;
+    GLint particleViewProjection = -1;
     std::unique_ptr<TextTextureCache> texts;
-    std::array<GpuMesh, 7> meshes{}; // by PrimitiveShape
-    GLuint quadArray = 0;            // unit square, corners 0..1, for texts and particles
+    std::array<GpuMesh, kShapeCount> meshes{}; // by PrimitiveShape
+    GLuint meshInstanceBuffer = 0;             // the instance stream of the mesh arrays
+    GLuint quadArray = 0;                      // unit square, corners 0..1, for texts and particles
     GLuint quadBuffer = 0;
-    std::vector<BlendedItem> blended; // reused every frame
+    GLuint quadInstanceBuffer = 0;
+
+    // Reused every frame.
+    const Camera* mainCamera = nullptr;
+    std::vector<Collected> collected;
+    std::array<std::vector<MeshInstance>, kShapeCount * 2> opaque; // by shape and winding
+    std::vector<MeshInstance> blendedMeshes;
+    std::vector<QuadInstance> blendedQuads;
+    std::vector<GLuint> textTextures;
+    std::vector<BlendedItem> blended;
+    std::vector<MeshInstance> meshRun;
+    std::vector<QuadInstance> quadRun;
     int drawCount = 0;
+    int instanceCount = 0;
 };
 
 } // namespace engine

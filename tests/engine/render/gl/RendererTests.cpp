@@ -142,3 +142,57 @@ TEST(Renderer, DrawsWorldTextsAndScreenLabels) {
     EXPECT_GT(white, 100); // the digit, about 60 pixels tall, in the middle
     EXPECT_GT(green, 20);  // the label, in the top-left corner
 }
+
+// Meshes of one shape go out together, whatever their colours and sizes; a
+// mirrored one still shows its lit top, and an inactive parent hides its
+// children.
+TEST(Renderer, DrawsEachShapeInOneCallAndSkipsInactiveObjects) {
+    RenderedScene rendered;
+    for (int index = 0; index < 40; ++index) {
+        const float x = -4.0f + 0.2f * static_cast<float>(index);
+        rendered.Add(PrimitiveShape::Cube, {x, 0.0f, -4.0f}, Color(0.0f, 0.0f, 1.0f, 1.0f),
+                     0.1f + 0.001f * index);
+    }
+    rendered.Add(PrimitiveShape::Sphere, {-3.0f, 0.0f, 3.0f}, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    rendered.Add(PrimitiveShape::Sphere, {-1.0f, 0.0f, 3.0f}, Color(0.0f, 1.0f, 1.0f, 1.0f));
+    MeshRenderer& mirrored =
+        rendered.Add(PrimitiveShape::Cube, {2.0f, 0.0f, 0.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    mirrored.GetTransform().SetLocalScale({-1.5f, 1.5f, 1.5f});
+
+    GameObject& parent = rendered.scene.CreateObject("Off");
+    GameObject& child = rendered.scene.CreateObject("Child", &parent);
+    child.GetTransform().SetPosition({-2.0f, 0.0f, 0.0f});
+    child.AddComponent<MeshRenderer>(PrimitiveShape::Cube,
+                                     std::make_shared<Material>(Material{"White", Color(1.0f)}));
+    parent.SetActive(false);
+    rendered.Draw();
+
+    EXPECT_EQ(rendered.renderer->GetDrawCount(), 3); // cubes, mirrored cube, spheres
+    EXPECT_EQ(rendered.renderer->GetInstanceCount(), 43);
+    const Rgb mirroredTop = rendered.At({2.0f, 0.0f, 0.0f});
+    EXPECT_GT(mirroredTop.r, 200);
+    const Rgb hiddenSpot = rendered.At({-2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(hiddenSpot.r + hiddenSpot.g + hiddenSpot.b, 0);
+    EXPECT_GT(rendered.At({-3.0f, 0.0f, 3.0f}).g, 150);
+    EXPECT_GT(rendered.At({-1.0f, 0.0f, 3.0f}).b, 150);
+
+    parent.SetActive(true);
+    rendered.Draw();
+    EXPECT_EQ(rendered.renderer->GetDrawCount(), 3); // the white cube joins the other cubes
+    EXPECT_GT(rendered.At({-2.0f, 0.0f, 0.0f}).g, 200);
+}
+
+// Texts with the same string share a texture and a draw.
+TEST(Renderer, DrawsEqualTextsTogether) {
+    RenderedScene rendered;
+    for (int index = 0; index < 5; ++index) {
+        GameObject& object = rendered.scene.CreateObject("Mark");
+        object.GetTransform().SetPosition({-4.0f + 2.0f * static_cast<float>(index), 0.0f, 0.0f});
+        WorldText& text = object.AddComponent<WorldText>("?");
+        text.fontSize = 1.0f;
+        text.facingCamera = true;
+    }
+    rendered.Draw();
+    EXPECT_EQ(rendered.renderer->GetDrawCount(), 1);
+    EXPECT_EQ(rendered.renderer->GetInstanceCount(), 5);
+}
