@@ -44,7 +44,9 @@ private:
     std::unique_ptr<engine::AnalyticsSink> next;
 };
 
-double Rounded(double _seconds) { return std::round(_seconds * 10000.0) / 10000.0; }
+double Rounded(double _seconds) {
+    return std::round(_seconds * 10000.0) / 10000.0;
+}
 
 const char* OutcomeName(CharacterOutcome _outcome) {
     switch (_outcome) {
@@ -90,11 +92,14 @@ HeadlessRecorder::~HeadlessRecorder() {
     BoardEvents::Instance().onPieceDestroyedBy.Unsubscribe(*this, &HeadlessRecorder::OnPieceDestroyedBy);
 }
 
-std::unique_ptr<engine::AnalyticsSink> HeadlessRecorder::MakeAnalyticsSink(std::unique_ptr<engine::AnalyticsSink> _next) {
+std::unique_ptr<engine::AnalyticsSink>
+HeadlessRecorder::MakeAnalyticsSink(std::unique_ptr<engine::AnalyticsSink> _next) {
     return std::make_unique<TeeAnalyticsSink>(*this, std::move(_next));
 }
 
-double HeadlessRecorder::Now() const { return scene ? Rounded(scene->GetTime().time) : 0.0; }
+double HeadlessRecorder::Now() const {
+    return scene ? Rounded(scene->GetTime().time) : 0.0;
+}
 
 void HeadlessRecorder::AddEntry(const std::string& _event, nlohmann::json _fields) {
     nlohmann::json entry = {{"event", _event}, {"time", Now()}};
@@ -102,17 +107,27 @@ void HeadlessRecorder::AddEntry(const std::string& _event, nlohmann::json _field
     timeline.push_back(std::move(entry));
 }
 
-void HeadlessRecorder::AddWarning(const std::string& _warning) { warnings.push_back(_warning); }
+void HeadlessRecorder::AddWarning(const std::string& _warning) {
+    warnings.push_back(_warning);
+}
 
 void HeadlessRecorder::AddAnalytics(nlohmann::json _event) {
     _event["time"] = Now();
     analytics.push_back(std::move(_event));
 }
 
-void HeadlessRecorder::OnStartLevel(bool _isRestart) { AddEntry("start", {{"isRestart", _isRestart}}); }
-void HeadlessRecorder::OnLoadLevel() { AddEntry("load"); }
-void HeadlessRecorder::OnUnloadLevel(bool _unloadReference) { AddEntry("unload", {{"unloadRef", _unloadReference}}); }
-void HeadlessRecorder::OnLevelCreated() { AddEntry("created"); }
+void HeadlessRecorder::OnStartLevel(bool _isRestart) {
+    AddEntry("start", {{"isRestart", _isRestart}});
+}
+void HeadlessRecorder::OnLoadLevel() {
+    AddEntry("load");
+}
+void HeadlessRecorder::OnUnloadLevel(bool _unloadReference) {
+    AddEntry("unload", {{"unloadRef", _unloadReference}});
+}
+void HeadlessRecorder::OnLevelCreated() {
+    AddEntry("created");
+}
 
 void HeadlessRecorder::OnLevelWin() {
     ++wins;
@@ -240,8 +255,14 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
         }
         characters.push_back(std::move(record));
     }
+    // What the file holds: entries a failed save could not write are not saved.
+    nlohmann::json reportWarnings = warnings;
+    if (!_preferences.Save()) {
+        const std::string& reason = _preferences.GetSaveError();
+        reportWarnings.push_back(reason.empty() ? "the saved data could not be written" : reason);
+    }
     nlohmann::json saved = nlohmann::json::object();
-    for (const auto& [key, value] : _preferences.GetEntries()) {
+    for (const auto& [key, value] : _preferences.GetSavedEntries()) {
         if (const int* number = std::get_if<int>(&value)) {
             saved[key] = *number;
         } else {
@@ -256,7 +277,7 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
     report["characters"] = characters;
     report["final"] = FinalState();
     report["saved"] = saved;
-    report["warnings"] = warnings;
+    report["warnings"] = reportWarnings;
     return report;
 }
 

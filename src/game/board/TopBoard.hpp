@@ -62,6 +62,7 @@ private:
     float NextRowZ(float _z) const;
 
     engine::RoutineHandle settleWait;
+    mutable bool hasReportedMissingRow = false; // the next-row search found no row once
 };
 
 } // namespace game

@@ -239,6 +239,51 @@ TEST(AssetStore, RefusesNamesThatReachOutsideTheAssetsFolder) {
     EXPECT_EQ(fixture.store->LoadJson("Levels/First")["rows"], 3);
 }
 
+TEST(AssetStore, SaysReachesOutsideOnlyForNamesThatDo) {
+    AssetsFixture fixture;
+    fixture.Write("Settings/Design", R"({"ok": true})");
+    for (const auto& [name, outside] :
+         std::vector<std::pair<std::string, bool>>{{"../x", true},
+                                                   {"Settings/../../x", true},
+                                                   {"Settings/../Settings/Design", false},
+                                                   {"Settings//Design", false},
+                                                   {"Settings/./Design", false}}) {
+        try {
+            fixture.store->LoadJson(name);
+            ADD_FAILURE() << "loaded '" << name << "'";
+        } catch (const AssetError& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.find("reaches outside") != std::string::npos, outside) << text;
+            if (!outside) {
+                EXPECT_NE(text.find("is not a plain path"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+TEST(AssetStore, HostileDataFilesAreRefusedWithTheFileAndNoLibraryTags) {
+    AssetsFixture fixture;
+    fixture.Write("Huge", R"({"value": 1e400})");
+    fixture.Write("Deep", std::string(100000, '[') + std::string(100000, ']'));
+    std::filesystem::create_directories(fixture.assets / "Folder.json");
+    struct Case {
+        const char* name;
+        const char* problem;
+    };
+    for (const Case& entry : {Case{"Huge", "number overflow parsing '1e400'"},
+                              Case{"Deep", "nested deeper than 64"}, Case{"Folder", "is not a file"}}) {
+        try {
+            fixture.store->LoadJson(entry.name);
+            ADD_FAILURE() << "loaded " << entry.name;
+        } catch (const AssetError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(std::string(entry.name) + ".json"), std::string::npos) << text;
+            EXPECT_NE(text.find(entry.problem), std::string::npos) << text;
+            EXPECT_EQ(text.find("[json.exception"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(AssetStore, AsynchronousLoadCompletesOnTheMainLoopInALaterFrame) {
     AssetsFixture fixture;
     fixture.Write("Levels/Level01", R"({"rows": 3})");
