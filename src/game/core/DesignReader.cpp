@@ -3,6 +3,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/JsonReader.hpp"
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -15,13 +17,24 @@ glm::vec4 ReadColor(const engine::JsonReader& _reader) {
 }
 
 engine::AnimationCurve ReadCurve(const engine::JsonReader& _reader) {
+    engine::AnimationCurve curve;
     try {
-        return engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());
+        curve = engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());
     } catch (const engine::AssetError&) {
         throw;
     } catch (const std::exception& error) {
         _reader.Fail({}, error.what());
     }
+    // A key no float holds would turn every tween it eases into NaN.
+    const std::vector<engine::Keyframe>& keys = curve.GetKeys();
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        const engine::Keyframe& key = keys[index];
+        if (!std::isfinite(key.time) || !std::isfinite(key.value) || !std::isfinite(key.inTangent) ||
+            !std::isfinite(key.outTangent)) {
+            _reader.Fail("keys[" + std::to_string(index) + "]", "is out of range for a float");
+        }
+    }
+    return curve;
 }
 
 template <typename Enum>
