@@ -17,6 +17,16 @@ glm::vec4 ReadColor(const engine::JsonReader& _reader) {
 }
 
 engine::AnimationCurve ReadCurve(const engine::JsonReader& _reader) {
+    // Every number of a key must fit a float before the curve reads it as one.
+    if (const std::optional<engine::JsonReader> keys = _reader.OptionalArray("keys")) {
+        for (const engine::JsonReader& key : keys->Elements()) {
+            for (const char* field : {"time", "value", "inTangent", "outTangent"}) {
+                if (key.Json().is_object() && key.Has(field) && key.Json().at(field).is_number()) {
+                    key.Float(field);
+                }
+            }
+        }
+    }
     engine::AnimationCurve curve;
     try {
         curve = engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());

@@ -123,6 +123,13 @@ TEST(DesignSettings, AMissingSubAssetOrFieldThatIsReadStillStopsStartUp) {
          "Settings/Design.json", ""},
         {"Settings/Design", [](nlohmann::json& _design) { _design["gameplay"]["dropPiece"]["time"] = 1e30; },
          "Settings/Design.json", "gameplay.dropPiece.time"},
+        {"Settings/Design",
+         [](nlohmann::json& _design) {
+             _design["gameplay"]["dropPiece"]["curve"]["keys"][0]["value"] = 1e39;
+         },
+         "Settings/Design.json", "gameplay.dropPiece.curve.keys[0].value"},
+        {"Settings/Design", [](nlohmann::json& _design) { _design["cameraMinHight"] = -1e300; },
+         "Settings/Design.json", "cameraMinHight"},
     };
     for (const Case& entry : cases) {
         testing_support::PatchedAssets assets(entry.asset, entry.breakIt);
