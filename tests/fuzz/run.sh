@@ -20,6 +20,10 @@ cmake --build build/fuzz -j "$(nproc)"
 work=build/fuzz/work
 findings=build/fuzz/findings
 mkdir -p "$findings"
+# The preferences target writes its files below TMPDIR; kept inside the build tree.
+export TMPDIR="$PWD/build/fuzz/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -49,4 +53,5 @@ for index in "${!targets[@]}"; do
         echo "fuzz $target: ${runs:-?} executions in ${seconds} s, no finding"
     fi
 done
+rm -rf "$TMPDIR"
 exit "$failed"
