@@ -2,6 +2,7 @@
 #include "engine/core/HeadlessDriver.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/AssetStore.hpp"
+#include "engine/platform/JsonErrorText.hpp"
 #include "engine/platform/JsonReader.hpp"
 
 #include "engine/platform/TempDirectory.hpp"
@@ -400,4 +401,20 @@ TEST(AssetStore, DestroyedWithLoadsUnderWayCallsNothing) {
         }
     }
     EXPECT_EQ(calls, 0);
+}
+
+TEST(JsonText, BoundsNestingButNotBracketsInsideTexts) {
+    std::string problem;
+    const std::string brackets = std::string(200, '[') + "\\\"" + std::string(200, '{');
+    const auto text = ParseJsonText("{\"a\": \"" + brackets + "\", \"b\": [[1]]}", problem);
+    ASSERT_TRUE(text.has_value()) << problem;
+    EXPECT_EQ((*text)["a"].get<std::string>().size(), 401u);
+
+    const std::string sixtyFour = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(ParseJsonText(sixtyFour, problem).has_value()) << problem;
+    EXPECT_FALSE(ParseJsonText("\n\n" + std::string(65, '[') + std::string(65, ']'), problem).has_value());
+    EXPECT_EQ(problem, "nested deeper than 64 levels at line 3");
+
+    EXPECT_FALSE(ParseJsonText("[1e400]", problem).has_value());
+    EXPECT_EQ(problem, "number overflow parsing '1e400'");
 }
