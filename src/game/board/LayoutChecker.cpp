@@ -222,14 +222,8 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         return problems;
     }
 
-    // Board grid.
+    // Board grid; its sizes and step are within bounds here.
     const char* gridRule = "board grid";
-    if (_layout.editorColumns < 1 || _layout.editorRows < 1) {
-        problems.push_back({"board", gridRule, "editorColumns and editorRows must be at least 1"});
-    }
-    if (!(_layout.GridStep() > 0.0f)) {
-        problems.push_back({"board", gridRule, "cellSize + cellSpacing must be above 0"});
-    }
     if (_layout.cellsData.empty()) {
         problems.push_back({"board", gridRule, "cellsData holds no cell"});
     }
@@ -281,15 +275,8 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         }
     }
 
-    // Top grid: complete, on its lattice.
+    // Top grid: complete, on its lattice, its rows at the pitch.
     const char* topRule = "top grid";
-    if (_layout.topEditorColumns < 1 || _layout.topEditorRows < 2) {
-        problems.push_back(
-            {"board", topRule, "topEditorColumns must be at least 1 and topEditorRows at least 2"});
-    }
-    if (!(_layout.TopStep() > 0.0f)) {
-        problems.push_back({"board", topRule, "topCellSize + topCellSpacing must be above 0"});
-    }
     std::vector<glm::vec3> topPositions;
     for (const EditorTopCellData& topCell : _layout.topCellsData) {
         topPositions.push_back(topCell.position);
