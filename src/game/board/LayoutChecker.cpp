@@ -418,4 +418,25 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
     return problems;
 }
 
+std::vector<LayoutProblem> LayoutChecker::FindUnwinnable(const BoardLayout& _layout) {
+    std::map<MatchType, int> pieceCount;
+    std::map<MatchType, int> characterCount;
+    for (const EditorPieceData& piece : _layout.piecesData) {
+        ++pieceCount[piece.matchType];
+    }
+    for (const EditorCharacterData& character : _layout.charactersData) {
+        ++characterCount[character.matchType];
+    }
+    std::vector<LayoutProblem> problems;
+    for (const auto& [colour, count] : pieceCount) {
+        if (count > characterCount[colour]) {
+            problems.push_back({"board.piecesData", "enough characters",
+                                ToString(colour) + ": " + std::to_string(count) + " pieces but " +
+                                    std::to_string(characterCount[colour]) +
+                                    " characters, so the level can never be won"});
+        }
+    }
+    return problems;
+}
+
 } // namespace game

@@ -32,6 +32,11 @@ public:
     static constexpr float kMinStep = 0.01f;  // grid and top steps
 
     static std::vector<LayoutProblem> Check(const BoardLayout& _layout, const GameSkin* _skin = nullptr);
+    // Colours with more pieces than characters: such a level can never be
+    // won, only lost (as the loss fixtures of the tests are) or, if it cannot
+    // be lost either, left with pieces and no cell. Not refused, since a
+    // level meant to be lost is sound; the level checker warns.
+    static std::vector<LayoutProblem> FindUnwinnable(const BoardLayout& _layout);
 };
 
 } // namespace game

@@ -240,3 +240,34 @@ TEST(LevelLoader, RefusesALevelOutsideTheCameraView) {
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("fits the camera"), std::string::npos) << log.lines.back();
 }
+
+TEST(LayoutChecker, NamesEachColourWithMorePiecesThanCharacters) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> details;
+    };
+    const std::vector<Case> cases{
+        {"Straight", {}},
+        {"DockFull", {"Type3: 2 pieces but 0 characters, so the level can never be won"}},
+        {"TwoRows", {"Type2: 6 pieces but 2 characters, so the level can never be won"}},
+    };
+    for (const Case& entry : cases) {
+        std::vector<std::string> details;
+        for (const LayoutProblem& problem :
+             LayoutChecker::FindUnwinnable(LayoutReader::Read(ReadLevel(entry.level), entry.level))) {
+            EXPECT_EQ(problem.record, "board.piecesData");
+            details.push_back(problem.detail);
+        }
+        EXPECT_EQ(details, entry.details) << entry.level;
+    }
+}
+
+TEST(LayoutChecker, EveryShippedLevelCanBeWon) {
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(SNIPWALK_SOURCE_DIR) /
+                                                                "assets" / "Levels")) {
+        nlohmann::json level;
+        std::ifstream(file.path()) >> level;
+        EXPECT_TRUE(LayoutChecker::FindUnwinnable(LayoutReader::Read(level, file.path().string())).empty())
+            << file.path();
+    }
+}
