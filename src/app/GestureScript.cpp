@@ -1,9 +1,13 @@
 #include "app/GestureScript.hpp"
 
+#include "engine/platform/JsonErrorText.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace game {
@@ -18,18 +22,34 @@ std::string Trim(const std::string& _text) {
     return _text.substr(first, last - first + 1);
 }
 
-float Number(const nlohmann::json& _value, const std::string& _file, int _line, const std::string& _field) {
-    if (!_value.is_number() || !std::isfinite(_value.get<double>())) {
-        throw GestureError(_file, _line, _field, "expected a number, got " + _value.dump());
+std::string Shown(const nlohmann::json& _value) {
+    return engine::ClipJsonText(_value);
+}
+
+// A field name from the file, clipped like a value.
+std::string Key(const std::string& _key) {
+    return _key.size() > 60 ? _key.substr(0, 60) + "..." : _key;
+}
+
+float Number(const nlohmann::json& _value, const std::string& _file, int _line, const std::string& _field,
+             double _limit) {
+    if (!_value.is_number() || !std::isfinite(_value.get<double>()) ||
+        std::fabs(_value.get<double>()) > _limit) {
+        throw GestureError(_file, _line, _field,
+                           "expected a number from -" + std::to_string(static_cast<long>(_limit)) + " to " +
+                               std::to_string(static_cast<long>(_limit)) + ", got " + Shown(_value));
     }
     return _value.get<float>();
 }
+
+// Screen pixels: far beyond any screen, still exact in a float.
+constexpr double kPixelLimit = 1e6;
 
 Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _line) {
     if (!_json.is_object() || _json.empty()) {
         throw GestureError(_file, _line, "gesture",
                            "expected an object with one of drag, wait, settle, tap_ui, type_ui, touch; got " +
-                               _json.dump());
+                               Shown(_json));
     }
     Gesture gesture;
     gesture.line = _line;
@@ -40,7 +60,7 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
                 allowed = allowed || it.key() == key;
             }
             if (!allowed) {
-                throw GestureError(_file, _line, it.key(), "unexpected field");
+                throw GestureError(_file, _line, Key(it.key()), "unexpected field");
             }
         }
     };
@@ -49,12 +69,12 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
         const nlohmann::json& cells = _json["drag"];
         if (!cells.is_array() || cells.empty()) {
             throw GestureError(_file, _line, "drag",
-                               "expected a non-empty list of cell names, got " + cells.dump());
+                               "expected a non-empty list of cell names, got " + Shown(cells));
         }
         for (std::size_t index = 0; index < cells.size(); ++index) {
             if (!cells[index].is_string() || cells[index].get<std::string>().empty()) {
                 throw GestureError(_file, _line, "drag[" + std::to_string(index) + "]",
-                                   "expected a cell name like \"C0_R3\", got " + cells[index].dump());
+                                   "expected a cell name like \"C0_R3\", got " + Shown(cells[index]));
             }
             gesture.cells.push_back(cells[index].get<std::string>());
         }
@@ -62,24 +82,24 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
     } else if (_json.contains("wait")) {
         onlyKeys({"wait"});
         gesture.type = GestureType::Wait;
-        gesture.seconds = Number(_json["wait"], _file, _line, "wait");
+        gesture.seconds = Number(_json["wait"], _file, _line, "wait", 3600.0);
         if (gesture.seconds < 0.0f || gesture.seconds > 3600.0f) {
             throw GestureError(_file, _line, "wait",
-                               "expected 0 to 3600 seconds, got " + _json["wait"].dump());
+                               "expected 0 to 3600 seconds, got " + Shown(_json["wait"]));
         }
     } else if (_json.contains("settle")) {
         onlyKeys({"settle"});
         gesture.type = GestureType::Settle;
-        gesture.seconds = Number(_json["settle"], _file, _line, "settle");
+        gesture.seconds = Number(_json["settle"], _file, _line, "settle", 3600.0);
         if (gesture.seconds <= 0.0f || gesture.seconds > 3600.0f) {
             throw GestureError(_file, _line, "settle",
-                               "expected a limit of 0 to 3600 seconds, got " + _json["settle"].dump());
+                               "expected a limit of 0 to 3600 seconds, got " + Shown(_json["settle"]));
         }
     } else if (_json.contains("tap_ui")) {
         onlyKeys({"tap_ui"});
         if (!_json["tap_ui"].is_string() || _json["tap_ui"].get<std::string>().empty()) {
             throw GestureError(_file, _line, "tap_ui",
-                               "expected the name of a screen element, got " + _json["tap_ui"].dump());
+                               "expected the name of a screen element, got " + Shown(_json["tap_ui"]));
         }
         gesture.type = GestureType::TapUi;
         gesture.element = _json["tap_ui"].get<std::string>();
@@ -91,13 +111,13 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
                              !typed["field"].get<std::string>().empty() && typed["text"].is_string();
         if (!isValid) {
             throw GestureError(_file, _line, "type_ui",
-                               "expected {\"field\": \"Name\", \"text\": \"12\"}, got " + typed.dump());
+                               "expected {\"field\": \"Name\", \"text\": \"12\"}, got " + Shown(typed));
         }
         gesture.type = GestureType::TypeUi;
         gesture.element = typed["field"].get<std::string>();
         gesture.text = typed["text"].get<std::string>();
     } else if (_json.contains("touch")) {
-        onlyKeys({"touch", "x", "y"});
+        onlyKeys({"touch", "x", "y", "finger"});
         const nlohmann::json& phase = _json["touch"];
         const std::string text = phase.is_string() ? phase.get<std::string>() : "";
         if (text == "began") {
@@ -111,7 +131,7 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
         } else {
             throw GestureError(_file, _line, "touch",
                                "expected \"began\", \"moved\", \"ended\" or \"cancelled\", got " +
-                                   phase.dump());
+                                   Shown(phase));
         }
         for (const char* axis : {"x", "y"}) {
             if (!_json.contains(axis)) {
@@ -119,10 +139,20 @@ Gesture ParseLine(const nlohmann::json& _json, const std::string& _file, int _li
             }
         }
         gesture.type = GestureType::Touch;
-        gesture.x = Number(_json["x"], _file, _line, "x");
-        gesture.y = Number(_json["y"], _file, _line, "y");
+        gesture.x = Number(_json["x"], _file, _line, "x", kPixelLimit);
+        gesture.y = Number(_json["y"], _file, _line, "y", kPixelLimit);
+        if (_json.contains("finger")) {
+            const nlohmann::json& finger = _json["finger"];
+            if (!finger.is_number_integer() || finger.get<std::int64_t>() < 0 ||
+                finger.get<std::int64_t>() > kMaxFinger) {
+                throw GestureError(_file, _line, "finger",
+                                   "expected a finger id from 0 to " + std::to_string(kMaxFinger) + ", got " +
+                                       Shown(finger));
+            }
+            gesture.finger = finger.get<int>();
+        }
     } else {
-        throw GestureError(_file, _line, _json.begin().key(),
+        throw GestureError(_file, _line, Key(_json.begin().key()),
                            "unknown gesture; expected one of drag, wait, settle, tap_ui, type_ui, touch");
     }
     return gesture;
@@ -135,9 +165,19 @@ std::vector<Gesture> GestureScript::Read(const std::filesystem::path& _file) {
     if (!in) {
         throw GestureError(_file.string(), 0, "file", "cannot be opened");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), _file.string());
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxFileSize) {
+            throw GestureError(_file.string(), 0, "file",
+                               "larger than " + std::to_string(kMaxFileSize) + " bytes");
+        }
+    }
+    if (in.bad()) {
+        throw GestureError(_file.string(), 0, "file", "cannot be read");
+    }
+    return Parse(text, _file.string());
 }
 
 std::vector<Gesture> GestureScript::Parse(const std::string& _text, const std::string& _file) {
@@ -151,13 +191,12 @@ std::vector<Gesture> GestureScript::Parse(const std::string& _text, const std::s
         if (trimmed.empty() || trimmed[0] == '#') {
             continue;
         }
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(trimmed);
-        } catch (const nlohmann::json::parse_error& error) {
-            throw GestureError(_file, number, "json", std::string("not valid JSON (") + error.what() + ")");
+        std::string problem;
+        const std::optional<nlohmann::json> json = engine::ParseJsonText(trimmed, problem);
+        if (!json) {
+            throw GestureError(_file, number, "json", "not valid JSON (" + problem + ")");
         }
-        gestures.push_back(ParseLine(json, _file, number));
+        gestures.push_back(ParseLine(*json, _file, number));
     }
     return gestures;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -33,14 +34,21 @@ struct Gesture {
     std::string element;             // TapUi, TypeUi: element name or path
     std::string text;                // TypeUi
     TouchPhase phase = TouchPhase::Began;
-    float x = 0.0f;                  // Touch: pixels, origin bottom-left, y up
+    float x = 0.0f; // Touch: pixels, origin bottom-left, y up
     float y = 0.0f;
+    int finger = 0; // Touch: which finger, for multi-touch (0 to kMaxFinger)
 };
 
+constexpr int kMaxFinger = 9;
+
 // Reads a JSON Lines gesture file; blank lines and lines starting with '#'
-// are skipped. Throws GestureError at the first bad line.
+// are skipped. Throws GestureError at the first bad line, never anything else:
+// numbers out of range and deep nesting are bad lines too, and values are
+// echoed clipped. Files over kMaxFileSize bytes are refused.
 class GestureScript {
 public:
+    static constexpr std::size_t kMaxFileSize = 16 << 20;
+
     static std::vector<Gesture> Read(const std::filesystem::path& _file);
     static std::vector<Gesture> Parse(const std::string& _text, const std::string& _file);
 };

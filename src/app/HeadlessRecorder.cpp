@@ -300,8 +300,14 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
         }
         characters.push_back(std::move(record));
     }
+    // What the file holds: entries a failed save could not write are not saved.
+    nlohmann::json reportWarnings = warnings;
+    if (!_preferences.Save()) {
+        const std::string& reason = _preferences.GetSaveError();
+        reportWarnings.push_back(reason.empty() ? "the saved data could not be written" : reason);
+    }
     nlohmann::json saved = nlohmann::json::object();
-    for (const auto& [key, value] : _preferences.GetEntries()) {
+    for (const auto& [key, value] : _preferences.GetSavedEntries()) {
         if (const int* number = std::get_if<int>(&value)) {
             saved[key] = *number;
         } else {
@@ -331,7 +337,7 @@ nlohmann::json HeadlessRecorder::Report(engine::PreferencesStore& _preferences, 
     }
     report["powerups"] = powerups;
     report["tutorial"] = {{"shown", tutorialSteps}, {"current", tutorialShown}};
-    report["warnings"] = warnings;
+    report["warnings"] = reportWarnings;
     return report;
 }
 

@@ -205,11 +205,9 @@ void Runner::Play(const Gesture& _gesture) {
     }
     case GestureType::Touch: {
         const glm::vec2 point(_gesture.x, _gesture.y);
-        const engine::InputEventType types[] = {
-            engine::InputEventType::FingerDown, engine::InputEventType::FingerMove,
-            engine::InputEventType::FingerUp, engine::InputEventType::FingerCancel};
-        input->Push(
-            engine::InputEvent{types[static_cast<int>(_gesture.phase)], 0, point, engine::Key::Space});
+        const engine::InputEventType types[] = {engine::InputEventType::FingerDown, engine::InputEventType::FingerMove,
+                                                engine::InputEventType::FingerUp, engine::InputEventType::FingerCancel};
+        input->Push(engine::InputEvent{types[static_cast<int>(_gesture.phase)], _gesture.finger, point, engine::Key::Space});
         Step();
         if (_gesture.phase == TouchPhase::Ended) {
             lastRelease = Now();

@@ -143,6 +143,88 @@ TEST(GestureScript, ABadLineNamesTheFileTheLineAndTheField) {
     }
 }
 
+TEST(GestureScript, HostileLinesAreBadLinesNotCrashes) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<Case> cases = {
+        {"{\"wait\": 1e400}\n", "moves.jsonl:1: json: not valid JSON (number overflow parsing '1e400')"},
+        {"{\"touch\": \"began\", \"x\": -1e400, \"y\": 0}\n",
+         "moves.jsonl:1: json: not valid JSON (number overflow"},
+        {"{\"touch\": \"began\", \"x\": 1e300, \"y\": 0}\n",
+         "moves.jsonl:1: x: expected a number from -1000000 to 1000000"},
+        {"{\"wait\": 1e30}\n", "moves.jsonl:1: wait: expected a number from -3600 to 3600"},
+        {"{\"drag\": " + deep + "}\n", "moves.jsonl:1: json: not valid JSON (nested deeper than 64 levels"},
+        {"{\"wait\": [[[[1]]]]}\n",
+         "moves.jsonl:1: wait: expected a number from -3600 to 3600, got a list of 1"},
+        {"{\"touch\": \"began\", \"x\": 1, \"y\": 2, \"finger\": 10}\n",
+         "moves.jsonl:1: finger: expected a finger id from 0 to 9"},
+        {"{\"touch\": \"began\", \"x\": 1, \"y\": 2, \"finger\": 4294967296}\n",
+         "moves.jsonl:1: finger: expected a finger id"},
+    };
+    for (const Case& entry : cases) {
+        const std::string error = GestureErrorOf(entry.text);
+        EXPECT_EQ(error.rfind(entry.message, 0), 0u) << entry.message << " <- " << error;
+        EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+    }
+    // A long value is echoed clipped.
+    const std::string error = GestureErrorOf("{\"tap_ui\": 1, \"" + std::string(5000, 'k') + "\": 1}\n");
+    EXPECT_LT(error.size(), 200u) << error;
+}
+
+TEST(GestureScript, ATouchMayNameItsFinger) {
+    const std::vector<Gesture> gestures =
+        GestureScript::Parse("{\"touch\": \"began\", \"x\": 1, \"y\": 2}\n{\"touch\": \"began\", \"x\": 3, "
+                             "\"y\": 4, \"finger\": 1}\n",
+                             "two.jsonl");
+    ASSERT_EQ(gestures.size(), 2u);
+    EXPECT_EQ(gestures[0].finger, 0);
+    EXPECT_EQ(gestures[1].finger, 1);
+}
+
+TEST(HeadlessRun, AnOutOfRangeNumberInTheInputExitsWithTwoNamingFileLineAndField) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "huge.jsonl", "{\"wait\": 0.5}\n{\"settle\": 1e400}\n");
+    const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                                         TestDataDirectory().string(), "--input", input});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("huge.jsonl:2: json: not valid JSON (number overflow parsing '1e400')"),
+              std::string::npos)
+        << result.errors;
+}
+
+TEST(HeadlessRun, AFailingSaveIsAWarningAndUnsavedValuesAreNotListedAsSaved) {
+    TemporaryDirectory directory;
+    const std::filesystem::path save = directory.Path() / "save";
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "preferences.json") << R"({"CurrentLevel": 0, "SoundOn": "False"})";
+    // A folder in the temporary file's place makes every save fail.
+    std::filesystem::create_directories(save / "preferences.json.tmp" / "blocked");
+    const std::string input = Write(directory, "win.jsonl", "{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result =
+        RunCommand({"--save-dir", save.string(), "--assets", TestDataDirectory().string(), "--input", input,
+                    "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.errors.find("could not be saved"), std::string::npos) << result.errors;
+
+    const nlohmann::json json = ReadJson(report);
+    EXPECT_EQ(json["wins"], 1);
+    bool warned = false;
+    for (const nlohmann::json& warning : json["warnings"]) {
+        warned = warned || warning.get<std::string>().find("could not be saved") != std::string::npos;
+    }
+    EXPECT_TRUE(warned) << json["warnings"].dump();
+    // Only what the file holds: the won level and the lives never reached it.
+    EXPECT_EQ(json["saved"], nlohmann::json({{"CurrentLevel", 0}, {"SoundOn", "False"}}))
+        << json["saved"].dump();
+    EXPECT_EQ(ReadJson(save / "preferences.json"),
+              nlohmann::json({{"CurrentLevel", 0}, {"SoundOn", "False"}}));
+}
+
 TEST(HeadlessRun, ABadArgumentOrInputLineExitsWithTwoAndNamesIt) {
     TemporaryDirectory directory;
     const std::string save = (directory.Path() / "save").string();

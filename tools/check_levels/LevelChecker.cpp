@@ -2,6 +2,7 @@
 
 #include "engine/core/TemplateLibrary.hpp"
 #include "engine/platform/AssetStore.hpp"
+#include "engine/platform/JsonErrorText.hpp"
 #include "game/board/LayoutChecker.hpp"
 #include "game/board/LayoutReader.hpp"
 #include "game/core/GamePlatform.hpp"
@@ -13,23 +14,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace game {
-namespace {
-
-// The camera shows at least this far up and down from the board's centre
-// (16 world units on a 9:16 screen, less a margin).
-constexpr float kVisibleHalfHeight = 7.5f;
-constexpr float kSlack = 1e-3f;
-
-std::string Format(float _value) {
-    std::ostringstream text;
-    text << _value;
-    return text.str();
-}
-
-} // namespace
 
 LevelChecker::LevelChecker() = default;
 
@@ -86,61 +74,57 @@ bool LevelChecker::UseAssets(const std::filesystem::path& _assets) {
     return true;
 }
 
-std::vector<std::filesystem::path> LevelChecker::ListedLevels() const { return listed; }
+std::vector<std::filesystem::path> LevelChecker::ListedLevels() const {
+    return listed;
+}
 
 void LevelChecker::CheckFile(const std::filesystem::path& _file) {
     ++checked;
     const std::string file = _file.string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_file, error)) {
+        Fail(file, "file", "readable", "not a file");
+        return;
+    }
     std::ifstream in(_file, std::ios::binary);
     if (!in) {
         Fail(file, "file", "readable", "cannot be opened");
         return;
     }
-    nlohmann::json asset;
-    try {
-        asset = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& error) {
-        Fail(file, "file", "valid JSON", error.what());
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > engine::AssetStore::kMaxAssetSize) {
+            Fail(file, "file", "readable",
+                 "larger than " + std::to_string(engine::AssetStore::kMaxAssetSize) + " bytes");
+            return;
+        }
+    }
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, problem);
+    if (!parsed) {
+        Fail(file, "file", "valid JSON", problem);
         return;
     }
+    const nlohmann::json& asset = *parsed;
     BoardLayout layout;
     try {
         layout = LayoutReader::Read(asset, file);
     } catch (const LayoutError& error) {
-        std::string problem = error.what();
+        std::string detail = error.what();
         const std::string prefix = file + ": " + error.Field() + ": ";
-        if (problem.rfind(prefix, 0) == 0) {
-            problem = problem.substr(prefix.size());
+        if (detail.rfind(prefix, 0) == 0) {
+            detail = detail.substr(prefix.size());
         }
-        Fail(file, error.Field(), "readable layout", problem);
+        Fail(file, error.Field(), "readable layout", detail);
         return;
     }
     for (const LayoutProblem& problem : LayoutChecker::Check(layout, skin)) {
         failures.push_back(problem.Describe(file));
     }
-
-    // Everything must lie in the camera's view: |x| within half the camera
-    // width, |z| within the visible half height.
-    const float halfWidth = layout.cameraWidth / 2.0f;
-    auto inView = [&](const std::string& _record, const glm::vec3& _position) {
-        if (std::fabs(_position.x) > halfWidth + kSlack || std::fabs(_position.z) > kVisibleHalfHeight + kSlack) {
-            Fail(file, _record, "fits the camera",
-                 "position (" + Format(_position.x) + ", " + Format(_position.z) + ") is outside x within +-" +
-                     Format(halfWidth) + " and z within +-" + Format(kVisibleHalfHeight));
-        }
-    };
-    for (std::size_t index = 0; index < layout.cellsData.size(); ++index) {
-        inView("board.cellsData[" + std::to_string(index) + "]",
-               layout.cellsData[index].position + layout.cellsContainerPosition);
-    }
-    for (std::size_t index = 0; index < layout.topCellsData.size(); ++index) {
-        inView("board.topCellsData[" + std::to_string(index) + "]",
-               layout.topCellsData[index].position + layout.topCellsContainerPosition);
-    }
-    for (int hole = 0; hole < layout.dockCellsNb; ++hole) {
-        const float x = (static_cast<float>(hole) - static_cast<float>(layout.dockCellsNb - 1) / 2.0f) *
-                        layout.dockCellDistance;
-        inView("board.dock hole " + std::to_string(hole), layout.dockContainerPosition + glm::vec3(x, 0.0f, 0.0f));
+    for (const LayoutProblem& problem : LayoutChecker::FindUnwinnable(layout)) {
+        warnings.push_back("warning: " + problem.Describe(file));
     }
 }
 

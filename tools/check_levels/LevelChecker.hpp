@@ -30,16 +30,20 @@ public:
     void CheckFile(const std::filesystem::path& _file);
 
     const std::vector<std::string>& Failures() const { return failures; }
+    // Levels that can never be won (a colour with more pieces than characters): said, not failed.
+    const std::vector<std::string>& Warnings() const { return warnings; }
     int Checked() const { return checked; }
 
 private:
-    void Fail(const std::string& _file, const std::string& _record, const std::string& _rule, const std::string& _detail);
+    void Fail(const std::string& _file, const std::string& _record, const std::string& _rule,
+              const std::string& _detail);
 
     std::unique_ptr<engine::AssetStore> assets;
     std::unique_ptr<engine::TemplateLibrary> templates;
     const GameSkin* skin = nullptr;
     std::vector<std::filesystem::path> listed;
     std::vector<std::string> failures;
+    std::vector<std::string> warnings;
     int checked = 0;
 };
 

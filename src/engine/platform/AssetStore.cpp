@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -52,6 +53,8 @@ std::filesystem::path AssetStore::ResolvePath(std::string_view _name) const {
     if (name.front() == '/') {
         refuse("asset name '" + name + "' is an absolute path; names are relative to the assets folder");
     }
+    int depth = 0; // folders below the root the name has walked into so far
+    bool isPlain = true;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
@@ -60,12 +63,20 @@ std::filesystem::path AssetStore::ResolvePath(std::string_view _name) const {
         }
         const std::string_view part = std::string_view(name).substr(start, end - start);
         if (part == "..") {
-            refuse("asset name '" + name + "' reaches outside the assets folder");
-        }
-        if (part.empty() || part == ".") {
-            refuse("asset name '" + name + "' is not a plain path");
+            if (depth == 0) {
+                refuse("asset name '" + name + "' reaches outside the assets folder");
+            }
+            --depth;
+            isPlain = false;
+        } else if (part.empty() || part == ".") {
+            isPlain = false;
+        } else {
+            ++depth;
         }
         start = end + 1;
+    }
+    if (!isPlain) {
+        refuse("asset name '" + name + "' is not a plain path");
     }
 
     std::error_code error;
@@ -86,25 +97,34 @@ nlohmann::json AssetStore::LoadJson(std::string_view _name) const {
     const std::filesystem::path file = ResolvePath(_name);
     const std::string shown = DisplayPath(_name);
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
         throw AssetError(shown, "", "file not found");
     }
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (status.type() != std::filesystem::file_type::regular) {
         throw AssetError(shown, "", "is not a file");
     }
     std::ifstream input(file, std::ios::binary);
     if (!input) {
         throw AssetError(shown, "", "cannot be read");
     }
-    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    std::string text;
+    char buffer[1 << 16];
+    while (input.read(buffer, sizeof(buffer)) || input.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(input.gcount()));
+        if (text.size() > kMaxAssetSize) {
+            throw AssetError(shown, "", "larger than " + std::to_string(kMaxAssetSize) + " bytes");
+        }
+    }
     if (input.bad()) {
         throw AssetError(shown, "", "cannot be read");
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& parseError) {
-        throw AssetError(shown, "", "invalid JSON: " + JsonErrorText(parseError));
+    std::string problem;
+    std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
+    if (!parsed) {
+        throw AssetError(shown, "", "invalid JSON: " + problem);
     }
+    return std::move(*parsed);
 }
 
 AssetStore::Outcome AssetStore::ReadAsset(const std::string& _name) const {

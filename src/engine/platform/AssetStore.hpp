@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -50,6 +51,9 @@ using AssetLoadCallback = std::function<void(
 // still pending when the store is destroyed are dropped.
 class AssetStore : public SceneService {
 public:
+    // No data file of the game comes near this; a larger one is refused unread.
+    static constexpr std::size_t kMaxAssetSize = 8 << 20;
+
     explicit AssetStore(std::filesystem::path _root, AssetLoadMode _mode = AssetLoadMode::Background);
     ~AssetStore() override;
     AssetStore(const AssetStore&) = delete;

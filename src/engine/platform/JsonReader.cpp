@@ -98,11 +98,13 @@ float JsonReader::Float(std::string_view _field) const {
     if (!found.is_number()) {
         Fail(_field, "expected a number");
     }
-    const auto number = static_cast<float>(found.get<double>());
-    if (!std::isfinite(number)) {
+    // Checked as a double first: casting a double beyond a float's range is undefined.
+    const double number = found.get<double>();
+    if (!std::isfinite(number) ||
+        std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
         Fail(_field, "is out of range for a float");
     }
-    return number;
+    return static_cast<float>(number);
 }
 
 int JsonReader::Int(std::string_view _field) const {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -26,11 +27,28 @@ std::string LastSystemError() {
     return std::strerror(errno);
 }
 
-// The whole file, or the reason it could not be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& _path, std::string& _error) {
-    const int file = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+enum class ReadFailure { None, Unreadable, TooLarge };
+
+// The whole file, or the reason it could not be read. Only a regular file is
+// read (opened without blocking, so a FIFO in its place cannot stall the
+// game), and at most _limit bytes of it.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& _path, std::size_t _limit,
+                                         std::string& _error, ReadFailure& _failure) {
+    _failure = ReadFailure::Unreadable;
+    const int file = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
         _error = LastSystemError();
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        _error = LastSystemError();
+        ::close(file);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        _error = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(file);
         return std::nullopt;
     }
     std::string text;
@@ -48,9 +66,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& _path, std
         if (count == 0) {
             break;
         }
+        if (text.size() + static_cast<std::size_t>(count) > _limit) {
+            _error = "larger than " + std::to_string(_limit) + " bytes";
+            _failure = ReadFailure::TooLarge;
+            ::close(file);
+            return std::nullopt;
+        }
         text.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(file);
+    _failure = ReadFailure::None;
     return text;
 }
 
@@ -112,6 +137,8 @@ std::filesystem::path PreferencesStore::GetTemporaryPath() const {
 
 PreferencesLoadResult PreferencesStore::Load() {
     entries.clear();
+    savedEntries.clear();
+    saveError.clear();
     isDirty = false;
     isSaveBlocked = false;
 
@@ -120,21 +147,31 @@ PreferencesLoadResult PreferencesStore::Load() {
     std::filesystem::remove(GetTemporaryPath(), ignored);
 
     PreferencesLoadResult result;
-    if (!std::filesystem::exists(filePath, ignored) && !std::filesystem::is_symlink(filePath, ignored)) {
+    std::error_code missing;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(filePath, missing);
+    if (status.type() == std::filesystem::file_type::not_found) {
         result.status = PreferencesLoadStatus::Missing;
         return result;
     }
 
     std::string problem;
     Entries loaded;
-    if (std::optional<std::string> text = ReadWholeFile(filePath, problem)) {
+    ReadFailure failure = ReadFailure::None;
+    if (std::optional<std::string> text = ReadWholeFile(filePath, kMaxFileSize, problem, failure)) {
         problem = ParseEntries(*text, loaded);
-    } else {
-        problem = "cannot be read (" + problem + ")";
+    } else if (failure == ReadFailure::Unreadable) {
+        // Not corrupt, perhaps only out of reach for now: keep it and write nothing over it.
+        isSaveBlocked = true;
+        result.status = PreferencesLoadStatus::Unreadable;
+        result.error =
+            "Preferences file " + Quoted(filePath) + " cannot be read (" + problem +
+            "); it is left in place, nothing will be saved over it, and the game starts with no entries";
+        return result;
     }
 
     if (problem.empty()) {
         entries = std::move(loaded);
+        savedEntries = entries;
         result.status = PreferencesLoadStatus::Loaded;
         return result;
     }
@@ -149,17 +186,16 @@ PreferencesLoadResult PreferencesStore::Load() {
     } else {
         result.error += "; kept as " + Quoted(result.keptAsidePath) + ", starting with no entries";
     }
-    Log::Error(result.error);
     return result;
 }
 
 std::string PreferencesStore::ParseEntries(const std::string& _text, Entries& _entries) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(_text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return "not valid JSON (" + JsonErrorText(error) + ")";
+    std::string problem;
+    std::optional<nlohmann::json> parsed = ParseJsonText(_text, problem);
+    if (!parsed) {
+        return "not valid JSON (" + problem + ")";
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         return "expected an object of entries";
     }
@@ -169,7 +205,7 @@ std::string PreferencesStore::ParseEntries(const std::string& _text, Entries& _e
         } else if (value.is_string()) {
             _entries.emplace(key, Value{value.get<std::string>()});
         } else {
-            return "entry '" + key + "' is neither a 32-bit integer nor a text";
+            return "entry '" + key + "' is neither a 32-bit integer nor a text (" + ClipJsonText(value) + ")";
         }
     }
     return {};
@@ -246,6 +282,17 @@ void PreferencesStore::DeleteAll() {
     }
 }
 
+bool PreferencesStore::FailSave(std::string _reason) {
+    std::string message = "Preferences file " + Quoted(filePath) + " could not be saved: " + _reason +
+                          "; the file keeps its previous content";
+    // Said even with the game's logger off (a player must learn that progress is not kept), once per reason.
+    if (message != saveError) {
+        Log::Always(message);
+    }
+    saveError = std::move(message);
+    return false;
+}
+
 bool PreferencesStore::Save() {
     if (isCrashed) {
         return false;
@@ -254,9 +301,7 @@ bool PreferencesStore::Save() {
         return true;
     }
     if (isSaveBlocked) {
-        Log::Error("Preferences file " + Quoted(filePath) +
-                   " was corrupt and could not be moved aside; not saving over it");
-        return false;
+        return FailSave("the file there could not be read, so it is not saved over");
     }
 
     nlohmann::json document = nlohmann::json::object();
@@ -271,11 +316,9 @@ bool PreferencesStore::Save() {
     const std::string text = document.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     const std::filesystem::path temporary = GetTemporaryPath();
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (file < 0) {
-        Log::Error("Preferences file " + Quoted(filePath) + " could not be saved: cannot create " +
-                   Quoted(temporary) + " (" + LastSystemError() + ")");
-        return false;
+        return FailSave("cannot create " + Quoted(temporary) + " (" + LastSystemError() + ")");
     }
     if (simulatedCrash == SimulatedCrash::WhileWritingTemporary) {
         WriteAll(file, text.data(), text.size() / 2);
@@ -287,16 +330,12 @@ bool PreferencesStore::Save() {
         const std::string reason = LastSystemError();
         ::close(file);
         ::unlink(temporary.c_str());
-        Log::Error("Preferences file " + Quoted(filePath) + " could not be saved: writing " +
-                   Quoted(temporary) + " failed (" + reason + ")");
-        return false;
+        return FailSave("writing " + Quoted(temporary) + " failed (" + reason + ")");
     }
     if (::close(file) != 0) {
         const std::string reason = LastSystemError();
         ::unlink(temporary.c_str());
-        Log::Error("Preferences file " + Quoted(filePath) + " could not be saved: closing " +
-                   Quoted(temporary) + " failed (" + reason + ")");
-        return false;
+        return FailSave("closing " + Quoted(temporary) + " failed (" + reason + ")");
     }
     if (simulatedCrash == SimulatedCrash::BeforeRename) {
         isCrashed = true;
@@ -305,12 +344,12 @@ bool PreferencesStore::Save() {
     if (::rename(temporary.c_str(), filePath.c_str()) != 0) {
         const std::string reason = LastSystemError();
         ::unlink(temporary.c_str());
-        Log::Error("Preferences file " + Quoted(filePath) + " could not be saved: renaming " +
-                   Quoted(temporary) + " over it failed (" + reason + ")");
-        return false;
+        return FailSave("renaming " + Quoted(temporary) + " over it failed (" + reason + ")");
     }
     SyncDirectory(filePath.parent_path());
     isDirty = false;
+    savedEntries = entries;
+    saveError.clear();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,17 +10,21 @@
 namespace engine {
 
 enum class PreferencesLoadStatus {
-    Loaded,  // the file was read
-    Missing, // no file yet: a first run
-    Corrupt, // unreadable or not a valid preferences file; moved aside
+    Loaded,     // the file was read
+    Missing,    // no file yet: a first run
+    Corrupt,    // not a valid preferences file (bad JSON, a value out of range, too large); moved aside
+    Unreadable, // there but not readable (permissions, an I/O error, not a regular file);
+                // left in place, and nothing is saved over it
 };
 
 struct PreferencesLoadResult {
     PreferencesLoadStatus status = PreferencesLoadStatus::Missing;
-    std::string error;                   // names the file; empty unless Corrupt
+    std::string error;                   // names the file; empty unless Corrupt or Unreadable
     std::filesystem::path keptAsidePath; // where a corrupt file was moved; empty if it could not be
 
-    bool IsOk() const { return status != PreferencesLoadStatus::Corrupt; }
+    bool IsOk() const {
+        return status == PreferencesLoadStatus::Loaded || status == PreferencesLoadStatus::Missing;
+    }
 };
 
 // Points at which a save can be made to stop as if the process had died; for
@@ -34,11 +39,16 @@ enum class SimulatedCrash {
 // written to one JSON file on Save (and on Close or destruction when entries
 // changed). Writes are crash-safe: the new text goes to a temporary file
 // beside the real one, is synced and then renamed over it, so the file on disk
-// is always either the previous or the new version. A file that cannot be read
-// is moved aside as "<name>.corrupt-<UTC timestamp>", reported, and the store
-// starts empty. Main thread only.
+// is always either the previous or the new version. A file that is not a valid
+// preferences file is moved aside as "<name>.corrupt-<UTC timestamp>", and the
+// store starts empty; one that cannot be read at all is left alone and never
+// saved over. Load reports its problem in the result and logs nothing; a failed
+// save is said on standard error (even with the logger off), once per reason.
+// Only regular files of at most kMaxFileSize bytes are read. Main thread only.
 class PreferencesStore {
 public:
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
+
     explicit PreferencesStore(std::filesystem::path _filePath);
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
@@ -50,8 +60,13 @@ public:
     using Value = std::variant<int, std::string>;
     using Entries = std::map<std::string, Value, std::less<>>;
 
-    // Every entry in memory, by key; for reports.
+    // Every entry in memory, by key.
     const Entries& GetEntries() const { return entries; }
+    // The entries the file held after the last load or successful save: what
+    // a report may call saved.
+    const Entries& GetSavedEntries() const { return savedEntries; }
+    // Why the last save failed; empty after a successful one.
+    const std::string& GetSaveError() const { return saveError; }
     bool HasKey(std::string_view _key) const;
     // The entry's value; the default when it is absent or of the other type.
     int GetInt(std::string_view _key, int _default = 0) const;
@@ -81,11 +96,14 @@ private:
     static std::string ParseEntries(const std::string& _text, Entries& _entries);
     void SetValue(std::string_view _key, Value _value);
     std::filesystem::path KeepAside();
+    bool FailSave(std::string _reason);
 
     std::filesystem::path filePath;
     Entries entries;
+    Entries savedEntries;
+    std::string saveError;
     bool isDirty = false;
-    bool isSaveBlocked = false; // a corrupt file could not be moved aside: never write over it
+    bool isSaveBlocked = false; // an unreadable file, or a corrupt one that could not be moved aside
     bool isCrashed = false;
     SimulatedCrash simulatedCrash = SimulatedCrash::None;
 };

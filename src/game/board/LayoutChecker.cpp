@@ -1,18 +1,154 @@
 #include "game/board/LayoutChecker.hpp"
 
 #include "game/board/GridIndex.hpp"
+#include "game/core/Approximately.hpp"
 #include "game/core/GameSkin.hpp"
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace game {
 namespace {
 
+constexpr int kMaxGridSize = LayoutChecker::kMaxGridSize;
+constexpr int kMaxDockCells = LayoutChecker::kMaxDockCells;
+constexpr int kMaxRecords = LayoutChecker::kMaxRecords;
+constexpr float kMaxCoordinate = LayoutChecker::kMaxCoordinate;
+constexpr float kMaxSize = LayoutChecker::kMaxSize;
+constexpr float kMinStep = LayoutChecker::kMinStep;
+
 constexpr float kLatticeSlack = 0.05f; // fraction of a step a position may sit off the lattice
+
+// The camera shows at least this far up and down from the board's centre
+// (16 world units on a 9:16 screen, less a margin).
+constexpr float kVisibleHalfHeight = 7.5f;
+constexpr float kViewSlack = 1e-3f;
+
+std::string Format(float _value) {
+    std::ostringstream text;
+    text << _value;
+    return text.str();
+}
+
+bool InRange(float _value, float _lowest, float _highest) {
+    return std::isfinite(_value) && _value >= _lowest && _value <= _highest;
+}
+
+bool InRange(const glm::vec3& _position) {
+    return InRange(_position.x, -kMaxCoordinate, kMaxCoordinate) &&
+           InRange(_position.y, -kMaxCoordinate, kMaxCoordinate) &&
+           InRange(_position.z, -kMaxCoordinate, kMaxCoordinate);
+}
+
+// The sizes and counts that bound the work of every later check and of the
+// build; a layout outside them is refused before anything is indexed.
+void CheckBounds(const BoardLayout& _layout, std::vector<LayoutProblem>& _problems) {
+    const char* rule = "bounds";
+    auto count = [&](const char* _field, int _value, int _lowest, int _highest) {
+        if (_value < _lowest || _value > _highest) {
+            _problems.push_back({std::string("board.") + _field, rule,
+                                 std::to_string(_value) + " is outside " + std::to_string(_lowest) + " to " +
+                                     std::to_string(_highest)});
+        }
+    };
+    count("editorColumns", _layout.editorColumns, 1, kMaxGridSize);
+    count("editorRows", _layout.editorRows, 1, kMaxGridSize);
+    count("topEditorColumns", _layout.topEditorColumns, 1, kMaxGridSize);
+    count("topEditorRows", _layout.topEditorRows, 2, kMaxGridSize);
+    count("dockCellsNb", _layout.dockCellsNb, 0, kMaxDockCells);
+    auto records = [&](const char* _field, std::size_t _size) {
+        if (_size > static_cast<std::size_t>(kMaxRecords)) {
+            _problems.push_back(
+                {std::string("board.") + _field, rule,
+                 std::to_string(_size) + " records, more than " + std::to_string(kMaxRecords)});
+        }
+    };
+    records("cellsData", _layout.cellsData.size());
+    records("charactersData", _layout.charactersData.size());
+    records("topCellsData", _layout.topCellsData.size());
+    records("piecesData", _layout.piecesData.size());
+    auto size = [&](const char* _field, float _value, float _lowest) {
+        if (!InRange(_value, _lowest, kMaxSize)) {
+            _problems.push_back(
+                {std::string("board.") + _field, rule,
+                 Format(_value) + " is outside " + Format(_lowest) + " to " + Format(kMaxSize)});
+        }
+    };
+    size("cameraWidth", _layout.cameraWidth, kMinStep);
+    size("cellSize", _layout.cellSize, 0.0f);
+    size("cellSpacing", _layout.cellSpacing, -kMaxSize);
+    size("topCellSize", _layout.topCellSize, 0.0f);
+    size("topCellSpacing", _layout.topCellSpacing, -kMaxSize);
+    size("dockCellDistance", _layout.dockCellDistance, -kMaxSize);
+    if (!InRange(_layout.GridStep(), kMinStep, 2.0f * kMaxSize)) {
+        _problems.push_back({"board", rule, "cellSize + cellSpacing must be at least " + Format(kMinStep)});
+    }
+    if (!InRange(_layout.TopStep(), kMinStep, 2.0f * kMaxSize)) {
+        _problems.push_back(
+            {"board", rule, "topCellSize + topCellSpacing must be at least " + Format(kMinStep)});
+    }
+    const std::string within =
+        "a coordinate is outside -" + Format(kMaxCoordinate) + " to " + Format(kMaxCoordinate);
+    auto positions = [&](const char* _list, std::size_t _size, auto _position) {
+        for (std::size_t index = 0; index < _size && index < static_cast<std::size_t>(kMaxRecords); ++index) {
+            if (!InRange(_position(index))) {
+                _problems.push_back(
+                    {std::string("board.") + _list + "[" + std::to_string(index) + "].position", rule,
+                     within});
+                return; // one is enough: the rest are likely alike
+            }
+        }
+    };
+    positions("cellsData", _layout.cellsData.size(),
+              [&](std::size_t _i) { return _layout.cellsData[_i].position; });
+    positions("charactersData", _layout.charactersData.size(),
+              [&](std::size_t _i) { return _layout.charactersData[_i].position; });
+    positions("topCellsData", _layout.topCellsData.size(),
+              [&](std::size_t _i) { return _layout.topCellsData[_i].position; });
+    positions("piecesData", _layout.piecesData.size(),
+              [&](std::size_t _i) { return _layout.piecesData[_i].position; });
+    for (const auto& [field, position] :
+         {std::pair<const char*, glm::vec3>{"containers.cells", _layout.cellsContainerPosition},
+          {"containers.topCells", _layout.topCellsContainerPosition},
+          {"containers.dock", _layout.dockContainerPosition}}) {
+        if (!InRange(position)) {
+            _problems.push_back({std::string("board.") + field, rule, within});
+        }
+    }
+}
+
+// Everything must lie in the camera's view: |x| within half the camera
+// width, |z| within the visible half height.
+void CheckCameraView(const BoardLayout& _layout, std::vector<LayoutProblem>& _problems) {
+    const float halfWidth = _layout.cameraWidth / 2.0f;
+    auto inView = [&](const std::string& _record, const glm::vec3& _position) {
+        if (std::fabs(_position.x) > halfWidth + kViewSlack ||
+            std::fabs(_position.z) > kVisibleHalfHeight + kViewSlack) {
+            _problems.push_back({_record, "fits the camera",
+                                 "position (" + Format(_position.x) + ", " + Format(_position.z) +
+                                     ") is outside x within +-" + Format(halfWidth) + " and z within +-" +
+                                     Format(kVisibleHalfHeight)});
+        }
+    };
+    for (std::size_t index = 0; index < _layout.cellsData.size(); ++index) {
+        inView("board.cellsData[" + std::to_string(index) + "]",
+               _layout.cellsData[index].position + _layout.cellsContainerPosition);
+    }
+    for (std::size_t index = 0; index < _layout.topCellsData.size(); ++index) {
+        inView("board.topCellsData[" + std::to_string(index) + "]",
+               _layout.topCellsData[index].position + _layout.topCellsContainerPosition);
+    }
+    for (int hole = 0; hole < _layout.dockCellsNb; ++hole) {
+        const float x = (static_cast<float>(hole) - static_cast<float>(_layout.dockCellsNb - 1) / 2.0f) *
+                        _layout.dockCellDistance;
+        inView("board.dock hole " + std::to_string(hole),
+               _layout.dockContainerPosition + glm::vec3(x, 0.0f, 0.0f));
+    }
+}
 
 std::string Record(const char* _list, std::size_t _index) {
     return std::string("board.") + _list + "[" + std::to_string(_index) + "]";
@@ -81,15 +217,13 @@ std::string LayoutProblem::Describe(const std::string& _file) const {
 
 std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, const GameSkin* _skin) {
     std::vector<LayoutProblem> problems;
+    CheckBounds(_layout, problems);
+    if (!problems.empty()) {
+        return problems;
+    }
 
-    // Board grid.
+    // Board grid; its sizes and step are within bounds here.
     const char* gridRule = "board grid";
-    if (_layout.editorColumns < 1 || _layout.editorRows < 1) {
-        problems.push_back({"board", gridRule, "editorColumns and editorRows must be at least 1"});
-    }
-    if (!(_layout.GridStep() > 0.0f)) {
-        problems.push_back({"board", gridRule, "cellSize + cellSpacing must be above 0"});
-    }
     if (_layout.cellsData.empty()) {
         problems.push_back({"board", gridRule, "cellsData holds no cell"});
     }
@@ -141,15 +275,8 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         }
     }
 
-    // Top grid: complete, on its lattice.
+    // Top grid: complete, on its lattice, its rows at the pitch.
     const char* topRule = "top grid";
-    if (_layout.topEditorColumns < 1 || _layout.topEditorRows < 2) {
-        problems.push_back(
-            {"board", topRule, "topEditorColumns must be at least 1 and topEditorRows at least 2"});
-    }
-    if (!(_layout.TopStep() > 0.0f)) {
-        problems.push_back({"board", topRule, "topCellSize + topCellSpacing must be above 0"});
-    }
     std::vector<glm::vec3> topPositions;
     for (const EditorTopCellData& topCell : _layout.topCellsData) {
         topPositions.push_back(topCell.position);
@@ -164,39 +291,86 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
             filled.insert(slot);
         }
     }
+    bool isTopGridComplete = false;
     if (_layout.topCellsData.empty()) {
         problems.push_back({"board", topRule, "topCellsData holds no top cell"});
     } else if (filled.size() == topSlots.size()) {
+        int missing = 0;
+        std::string first;
         for (int column = 0; column < _layout.topEditorColumns; ++column) {
             for (int row = 0; row < _layout.topEditorRows; ++row) {
-                if (filled.count({column, row}) == 0) {
-                    problems.push_back(
-                        {"board.topCellsData", topRule,
-                         "no top cell at column " + std::to_string(column) + ", row " + std::to_string(row)});
+                if (filled.count({column, row}) == 0 && missing++ == 0) {
+                    first = "column " + std::to_string(column) + ", row " + std::to_string(row);
+                }
+            }
+        }
+        if (missing > 0) {
+            problems.push_back({"board.topCellsData", topRule,
+                                std::to_string(missing) + " top cell(s) missing, the first at " + first});
+        }
+        isTopGridComplete = missing == 0;
+    }
+
+    // Rows at the pitch the advance reads: from each cell, the next row is the
+    // first top cell whose z is approximately this z plus the pitch, and it
+    // must be the cell above in the same column.
+    if (isTopGridComplete) {
+        std::vector<std::vector<float>> rowZ(
+            static_cast<std::size_t>(_layout.topEditorColumns),
+            std::vector<float>(static_cast<std::size_t>(_layout.topEditorRows)));
+        for (std::size_t index = 0; index < topSlots.size(); ++index) {
+            rowZ[static_cast<std::size_t>(topSlots[index].first)]
+                [static_cast<std::size_t>(topSlots[index].second)] = topPositions[index].z;
+        }
+        const float pitch = _layout.TopStep();
+        bool reported = false;
+        for (int column = 0; column < _layout.topEditorColumns && !reported; ++column) {
+            for (int row = 0; row + 1 < _layout.topEditorRows && !reported; ++row) {
+                const float target =
+                    rowZ[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] + pitch;
+                const float* found = nullptr;
+                for (const auto& columnZ : rowZ) {
+                    for (const float& z : columnZ) {
+                        if (found == nullptr && Approximately(z, target)) {
+                            found = &z;
+                        }
+                    }
+                }
+                const float above = rowZ[static_cast<std::size_t>(column)][static_cast<std::size_t>(row) + 1];
+                if (found == nullptr || !Approximately(above, *found)) {
+                    problems.push_back({"board.topCellsData", topRule,
+                                        "column " + std::to_string(column) + ", row " +
+                                            std::to_string(row + 1) + " is not one row pitch (" +
+                                            Format(pitch) + ") above row " + std::to_string(row)});
+                    reported = true;
                 }
             }
         }
     }
 
-    // Pieces on top cells, one x per column.
+    // Pieces exactly on top cells, none on the deadline row, one x per column.
     std::map<int, float> columnX;
     for (std::size_t index = 0; index < _layout.piecesData.size(); ++index) {
         const glm::vec3& position = _layout.piecesData[index].position;
         std::size_t onTopCell = topPositions.size();
         for (std::size_t topCell = 0; topCell < topPositions.size(); ++topCell) {
-            if (glm::distance(position, topPositions[topCell]) <= 0.1f) {
+            if (position == topPositions[topCell]) {
                 onTopCell = topCell;
                 break;
             }
         }
         if (onTopCell == topPositions.size()) {
-            problems.push_back(
-                {Record("piecesData", index), "pieces on top cells", "not within 0.1 of a top cell"});
+            problems.push_back({Record("piecesData", index), "pieces on top cells",
+                                "not exactly at the position of a top cell"});
             continue;
         }
         const int column = topSlots[onTopCell].first;
         if (column < 0) {
             continue;
+        }
+        if (topSlots[onTopCell].second == 0) {
+            problems.push_back({Record("piecesData", index), "pieces on top cells",
+                                "stands on row 0, the deadline row: the level would be lost at once"});
         }
         auto [found, inserted] = columnX.emplace(column, position.x);
         if (!inserted && found->second != position.x) {
@@ -204,6 +378,19 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
                                 "x differs from the other pieces of column " + std::to_string(column)});
         }
     }
+    std::set<std::pair<int, int>> occupied;
+    for (std::size_t index = 0; index < _layout.piecesData.size(); ++index) {
+        for (std::size_t topCell = 0; topCell < topPositions.size(); ++topCell) {
+            if (_layout.piecesData[index].position == topPositions[topCell] && topSlots[topCell].first >= 0 &&
+                !occupied.insert(topSlots[topCell]).second) {
+                problems.push_back({Record("piecesData", index), "pieces on top cells",
+                                    "a second piece on " + Record("topCellsData", topCell)});
+                break;
+            }
+        }
+    }
+
+    CheckCameraView(_layout, problems);
 
     // Skin templates for every colour used.
     if (_skin != nullptr) {
@@ -226,6 +413,27 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         }
         if (_layout.dockCellsNb >= 1 && _skin->GetDockCell() == nullptr) {
             problems.push_back({"board", "skin templates", "the skin has no dock-hole template"});
+        }
+    }
+    return problems;
+}
+
+std::vector<LayoutProblem> LayoutChecker::FindUnwinnable(const BoardLayout& _layout) {
+    std::map<MatchType, int> pieceCount;
+    std::map<MatchType, int> characterCount;
+    for (const EditorPieceData& piece : _layout.piecesData) {
+        ++pieceCount[piece.matchType];
+    }
+    for (const EditorCharacterData& character : _layout.charactersData) {
+        ++characterCount[character.matchType];
+    }
+    std::vector<LayoutProblem> problems;
+    for (const auto& [colour, count] : pieceCount) {
+        if (count > characterCount[colour]) {
+            problems.push_back({"board.piecesData", "enough characters",
+                                ToString(colour) + ": " + std::to_string(count) + " pieces but " +
+                                    std::to_string(characterCount[colour]) +
+                                    " characters, so the level can never be won"});
         }
     }
     return problems;

@@ -11,18 +11,32 @@ class GameSkin;
 
 // One broken rule of a layout: where (record path) and which rule.
 struct LayoutProblem {
-    std::string record;   // e.g. "board.cellsData[3]"
-    std::string rule;     // short rule name, e.g. "one character per cell"
+    std::string record; // e.g. "board.cellsData[3]"
+    std::string rule;   // short rule name, e.g. "one character per cell"
     std::string detail;
 
     std::string Describe(const std::string& _file) const;
 };
 
-// Checks a layout against the rules the board build relies on. With a skin,
-// also checks that the skin has a template for every colour the layout uses.
+// Checks a layout against the rules the board build relies on, and that
+// everything lies in the camera's view. Sizes and counts are bounded first, so
+// neither the checks nor the build can run out of memory or time. With a
+// skin, also checks that the skin has a template for every colour used.
 class LayoutChecker {
 public:
+    static constexpr int kMaxGridSize = 64; // columns or rows of either grid
+    static constexpr int kMaxDockCells = 16;
+    static constexpr int kMaxRecords = 4096; // entries of any one list
+    static constexpr float kMaxCoordinate = 1000.0f;
+    static constexpr float kMaxSize = 100.0f; // sizes, spacings, distances, the camera width
+    static constexpr float kMinStep = 0.01f;  // grid and top steps
+
     static std::vector<LayoutProblem> Check(const BoardLayout& _layout, const GameSkin* _skin = nullptr);
+    // Colours with more pieces than characters: such a level can never be
+    // won, only lost (as the loss fixtures of the tests are) or, if it cannot
+    // be lost either, left with pieces and no cell. Not refused, since a
+    // level meant to be lost is sound; the level checker warns.
+    static std::vector<LayoutProblem> FindUnwinnable(const BoardLayout& _layout);
 };
 
 } // namespace game

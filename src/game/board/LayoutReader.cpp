@@ -1,6 +1,12 @@
 #include "game/board/LayoutReader.hpp"
 
+#include "engine/platform/JsonErrorText.hpp"
+
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace game {
 namespace {
@@ -9,44 +15,76 @@ class Reader {
 public:
     Reader(const std::string& _file) : file(_file) {}
 
-    const nlohmann::json& Member(const nlohmann::json& _object, const std::string& _path,
+    // The field, or nothing when the record leaves it unset (absent or null).
+    const nlohmann::json* Member(const nlohmann::json& _object, const std::string& _path,
                                  const char* _key) const {
-        if (!_object.is_object() || !_object.contains(_key)) {
-            throw LayoutError(file, Join(_path, _key), "missing");
+        if (!_object.is_object()) {
+            throw LayoutError(file, _path, "expected a record");
         }
-        return _object.at(_key);
+        const auto found = _object.find(_key);
+        return found == _object.end() || found->is_null() ? nullptr : &*found;
     }
 
     float Float(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
-        const nlohmann::json& value = Member(_object, _path, _key);
-        if (!value.is_number()) {
-            throw LayoutError(file, Join(_path, _key), "expected a number");
-        }
-        return value.get<float>();
+        const nlohmann::json* value = Member(_object, _path, _key);
+        return value ? Number(*value, Join(_path, _key)) : 0.0f;
     }
 
     int Int(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
-        const nlohmann::json& value = Member(_object, _path, _key);
-        if (!value.is_number_integer()) {
+        const nlohmann::json* value = Member(_object, _path, _key);
+        if (value == nullptr) {
+            return 0;
+        }
+        const bool fits =
+            (value->is_number_unsigned() &&
+             value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) ||
+            (value->is_number_integer() && !value->is_number_unsigned() &&
+             value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+             value->get<std::int64_t>() <= std::numeric_limits<int>::max());
+        if (!value->is_number_integer()) {
             throw LayoutError(file, Join(_path, _key), "expected a whole number");
         }
-        return value.get<int>();
+        if (!fits) {
+            throw LayoutError(file, Join(_path, _key),
+                              "whole number " + engine::ClipJsonText(*value) +
+                                  " is out of range for a 32-bit integer");
+        }
+        return value->get<int>();
     }
 
     bool Bool(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
-        const nlohmann::json& value = Member(_object, _path, _key);
-        if (!value.is_boolean()) {
+        const nlohmann::json* value = Member(_object, _path, _key);
+        if (value == nullptr) {
+            return false;
+        }
+        if (!value->is_boolean()) {
             throw LayoutError(file, Join(_path, _key), "expected true or false");
         }
-        return value.get<bool>();
+        return value->get<bool>();
     }
 
     std::string String(const nlohmann::json& _object, const std::string& _path, const char* _key) const {
-        const nlohmann::json& value = Member(_object, _path, _key);
-        if (!value.is_string()) {
+        const nlohmann::json* value = Member(_object, _path, _key);
+        if (value == nullptr) {
+            return {};
+        }
+        if (!value->is_string()) {
             throw LayoutError(file, Join(_path, _key), "expected a text");
         }
-        return value.get<std::string>();
+        return value->get<std::string>();
+    }
+
+    // A finite number that a float holds.
+    float Number(const nlohmann::json& _value, const std::string& _field) const {
+        if (!_value.is_number()) {
+            throw LayoutError(file, _field, "expected a number");
+        }
+        const double number = _value.get<double>();
+        if (!std::isfinite(number) ||
+            std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            throw LayoutError(file, _field, "number " + engine::ClipJsonText(_value) + " is out of range");
+        }
+        return static_cast<float>(number);
     }
 
     glm::vec3 Vector(const nlohmann::json& _value, const std::string& _field) const {
@@ -54,30 +92,45 @@ public:
             !_value[2].is_number()) {
             throw LayoutError(file, _field, "expected [x, y, z]");
         }
-        return {_value[0].get<float>(), _value[1].get<float>(), _value[2].get<float>()};
+        return {Number(_value[0], _field + "[0]"), Number(_value[1], _field + "[1]"),
+                Number(_value[2], _field + "[2]")};
     }
 
     glm::vec3 Position(const nlohmann::json& _object, const std::string& _path) const {
-        return Vector(Member(_object, _path, "position"), Join(_path, "position"));
+        const nlohmann::json* value = Member(_object, _path, "position");
+        return value ? Vector(*value, Join(_path, "position")) : glm::vec3(0.0f);
     }
 
+    // An unset colour reads as the first one, as an unset number reads 0.
     MatchType Colour(const nlohmann::json& _object, const std::string& _path) const {
+        if (Member(_object, _path, "matchType") == nullptr) {
+            return MatchType::Type1;
+        }
         const std::string text = String(_object, _path, "matchType");
         std::optional<MatchType> value = ParseMatchType(text);
         if (!value || *value == MatchType::Default) {
             throw LayoutError(file, Join(_path, "matchType"),
-                              "unknown colour \"" + text + "\" (Type1 to Type6)");
+                              "unknown colour \"" + Clip(text) + "\" (Type1 to Type6)");
         }
         return *value;
     }
 
+    // An unset list reads as an empty one.
     const nlohmann::json& List(const nlohmann::json& _object, const std::string& _path,
                                const char* _key) const {
-        const nlohmann::json& value = Member(_object, _path, _key);
-        if (!value.is_array()) {
+        static const nlohmann::json empty = nlohmann::json::array();
+        const nlohmann::json* value = Member(_object, _path, _key);
+        if (value == nullptr) {
+            return empty;
+        }
+        if (!value->is_array()) {
             throw LayoutError(file, Join(_path, _key), "expected a list");
         }
-        return value;
+        return *value;
+    }
+
+    static std::string Clip(const std::string& _text) {
+        return _text.size() > 40 ? _text.substr(0, 40) + "..." : _text;
     }
 
     static std::string Join(const std::string& _path, const char* _key) {
@@ -104,9 +157,6 @@ std::optional<Direction> ParseDirection(const std::string& _text) {
     if (_text == "Left") {
         return Direction::Left;
     }
-    if (_text == "Unknown") {
-        return Direction::Unknown;
-    }
     return std::nullopt;
 }
 
@@ -114,7 +164,13 @@ std::optional<Direction> ParseDirection(const std::string& _text) {
 
 BoardLayout LayoutReader::Read(const nlohmann::json& _asset, const std::string& _file) {
     Reader reader(_file);
-    const nlohmann::json& board = reader.Member(_asset, "", "board");
+    if (!_asset.is_object() || !_asset.contains("board")) {
+        throw LayoutError(_file, "board", "missing");
+    }
+    const nlohmann::json& board = _asset.at("board");
+    if (!board.is_object()) {
+        throw LayoutError(_file, "board", "expected a record");
+    }
     const std::string root = "board";
     BoardLayout layout;
     layout.isHard = reader.Bool(board, root, "isHard");
@@ -133,17 +189,22 @@ BoardLayout LayoutReader::Read(const nlohmann::json& _asset, const std::string& 
         const nlohmann::json& record = cells[index];
         EditorCellData cell;
         cell.position = reader.Position(record, path);
+        if (!record.is_object()) {
+            throw LayoutError(_file, path, "expected a record");
+        }
         if (record.contains("edgesToHide") && !record.at("edgesToHide").is_null()) {
             const nlohmann::json& sides = reader.List(record, path, "edgesToHide");
             std::vector<Direction> edges;
             for (std::size_t side = 0; side < sides.size(); ++side) {
-                const std::optional<Direction> direction =
-                    sides[side].is_string() ? ParseDirection(sides[side].get<std::string>()) : std::nullopt;
-                if (!direction) {
+                if (!sides[side].is_string()) {
                     throw LayoutError(_file, path + ".edgesToHide[" + std::to_string(side) + "]",
-                                      "expected Up, Right, Down, Left or Unknown");
+                                      "expected the name of a side (Up, Right, Down or Left)");
                 }
-                edges.push_back(*direction);
+                // Anything but the four sides hides nothing.
+                if (const std::optional<Direction> direction =
+                        ParseDirection(sides[side].get<std::string>())) {
+                    edges.push_back(*direction);
+                }
             }
             cell.edgesToHide = std::move(edges);
         }
@@ -190,9 +251,12 @@ BoardLayout LayoutReader::Read(const nlohmann::json& _asset, const std::string& 
     layout.dockCellDistance = reader.Float(board, root, "dockCellDistance");
     layout.loadInSkin = reader.String(board, root, "loadInSkin");
 
-    if (board.contains("containers")) {
+    if (board.contains("containers") && !board.at("containers").is_null()) {
         const nlohmann::json& containers = board.at("containers");
         const std::string path = root + ".containers";
+        if (!containers.is_object()) {
+            throw LayoutError(_file, path, "expected a record");
+        }
         if (containers.contains("cells")) {
             layout.cellsContainerPosition = reader.Vector(containers.at("cells"), path + ".cells");
         }

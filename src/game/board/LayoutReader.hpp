@@ -22,8 +22,10 @@ private:
     std::string field;
 };
 
-// Reads the "board" object of a level asset into a layout. Every field is
-// required except the optional lists of a cell record and the containers.
+// Reads the "board" object of a level asset into a layout. A field the record
+// leaves unset (absent or null) reads as 0, false, empty or absent; one of the
+// wrong type, a whole number outside 32 bits or a number no float holds is
+// refused with the file and the field.
 class LayoutReader {
 public:
     static BoardLayout Read(const nlohmann::json& _asset, const std::string& _file);

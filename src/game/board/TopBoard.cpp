@@ -5,6 +5,7 @@
 #include "game/board/BoardData.hpp"
 #include "game/board/TopBoardCutHandler.hpp"
 #include "game/board/TopCell.hpp"
+#include "engine/core/Log.hpp"
 #include "game/core/Approximately.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameSettings.hpp"
@@ -232,8 +233,13 @@ float TopBoard::NextRowZ(float _z) const {
             }
         }
     }
-    // A complete grid always has the next row; past the last one the layout is
-    // outside what the advance handles, so stay on the row.
+    // A checked layout always has the next row. Past the last one the advance
+    // cannot go on: said once, and the piece stays on the row.
+    if (!hasReportedMissingRow) {
+        hasReportedMissingRow = true;
+        engine::Log::Always("Top board: no row of top cells at z " + std::to_string(target) + ", one pitch above z " +
+                            std::to_string(_z) + "; pieces of this column share a row");
+    }
     return _z;
 }
 

@@ -68,6 +68,7 @@ private:
 
     engine::RoutineHandle settleWait;
     bool isLevelOver = false;
+    mutable bool hasReportedMissingRow = false; // the next-row search found no row once
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/Design.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/platform/AssetStore.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "game/core/DesignReader.hpp"
@@ -24,8 +25,20 @@ void Design::LoadDesign() {
     loadedGameSkin = LoadSubAsset("Settings/GameSkins/", gameSkinName, &DesignReader::ReadGameSkin);
     loadedLevelDesign = LoadSubAsset("Settings/Levels/", levelDesignName, &DesignReader::ReadLevelDesign);
     loadedUiDesign = LoadSubAsset("Settings/UI/", uiDesignName, &DesignReader::ReadUIDesign);
-    loadedVibrationDesign = LoadSubAsset("Settings/Vibrations/", vibrationDesignName, &DesignReader::ReadVibrationDesign);
-    loadedSoundDesign = LoadSubAsset("Settings/Sounds/", soundDesignName, &DesignReader::ReadSoundDesign);
+    loadedVibrationDesign =
+        LoadSubAsset("Settings/Vibrations/", vibrationDesignName, &DesignReader::ReadVibrationDesign);
+    // Nothing in the game plays a sound, so a missing sound design is said once and left empty.
+    try {
+        loadedSoundDesign = LoadSubAsset("Settings/Sounds/", soundDesignName, &DesignReader::ReadSoundDesign);
+    } catch (const engine::AssetError& error) {
+        if (error.Field().empty() && error.Problem() == "file not found") {
+            engine::Log::Always(std::string(error.what()) +
+                                "; nothing reads the sounds, so the game goes on without them");
+            loadedSoundDesign = std::make_shared<const SoundDesign>();
+        } else {
+            throw;
+        }
+    }
     if (GameManager* manager = GameManager::Instance()) {
         manager->LoadLandingScreen();
     }
@@ -37,7 +50,7 @@ PowerupInfo Design::GetPowerupInfo(PowerupType _powerupType) const {
             return info;
         }
     }
-    return powerups.front();
+    return powerups.empty() ? PowerupInfo{} : powerups.front();
 }
 
 std::shared_ptr<TutorialInfo> Design::GetTutorialInfo(int _level) const {

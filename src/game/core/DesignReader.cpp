@@ -1,8 +1,11 @@
 #include "game/core/DesignReader.hpp"
 
 #include "engine/core/TemplateLibrary.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "game/core/GamePlatform.hpp"
+
+#include <cmath>
 
 namespace game {
 namespace {
@@ -16,13 +19,34 @@ glm::vec4 ReadColor(const engine::JsonReader& _reader) {
 }
 
 engine::AnimationCurve ReadCurve(const engine::JsonReader& _reader) {
+    // Every number of a key must fit a float before the curve reads it as one.
+    if (const std::optional<engine::JsonReader> keys = _reader.OptionalArray("keys")) {
+        for (const engine::JsonReader& key : keys->Elements()) {
+            for (const char* field : {"time", "value", "inTangent", "outTangent"}) {
+                if (key.Json().is_object() && key.Has(field) && key.Json().at(field).is_number()) {
+                    key.Float(field);
+                }
+            }
+        }
+    }
+    engine::AnimationCurve curve;
     try {
-        return engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());
+        curve = engine::AnimationCurve::FromJson(_reader.Json(), _reader.Path());
     } catch (const engine::AssetError&) {
         throw;
     } catch (const std::exception& error) {
         _reader.Fail({}, error.what());
     }
+    // A key no float holds would turn every tween it eases into NaN.
+    const std::vector<engine::Keyframe>& keys = curve.GetKeys();
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        const engine::Keyframe& key = keys[index];
+        if (!std::isfinite(key.time) || !std::isfinite(key.value) || !std::isfinite(key.inTangent) ||
+            !std::isfinite(key.outTangent)) {
+            _reader.Fail("keys[" + std::to_string(index) + "]", "is out of range for a float");
+        }
+    }
+    return curve;
 }
 
 template <typename Enum>
@@ -37,18 +61,28 @@ Enum ReadEnum(const engine::JsonReader& _reader, std::string_view _field,
 }
 
 PresetType ReadPreset(const engine::JsonReader& _reader, std::string_view _field) {
-    return ReadEnum<PresetType>(_reader, _field, &ParsePresetType, "None, Selection ... SoftImpact, CollectPiece, Match");
+    return ReadEnum<PresetType>(_reader, _field, &ParsePresetType,
+                                "None, Selection ... SoftImpact, CollectPiece, Match");
 }
 
 MatchType ReadColour(const engine::JsonReader& _reader, std::string_view _field) {
     return ReadEnum<MatchType>(_reader, _field, &ParseMatchType, "Default or Type1 to Type6");
 }
 
+// A duration or delay: finite, 0 to an hour.
+float Seconds(const engine::JsonReader& _reader, std::string_view _field) {
+    const float value = _reader.Float(_field);
+    if (!(value >= 0.0f && value <= 3600.0f)) {
+        _reader.Fail(_field, "must be 0 to 3600 seconds");
+    }
+    return value;
+}
+
 } // namespace
 
 CurveAnim DesignReader::ReadCurveAnim(const engine::JsonReader& _reader) {
     CurveAnim anim;
-    anim.time = _reader.Float("time");
+    anim.time = Seconds(_reader, "time");
     anim.curve = ReadCurve(_reader.Object("curve"));
     return anim;
 }
@@ -69,27 +103,32 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
     _design.skipButtonShowDelay = _reader.OptionalFloat("skipButtonShowDelay").value_or(10.0f);
 
     const engine::JsonReader shake = _reader.Object("cameraShakeInfo");
-    _design.cameraShakeInfo = {shake.Float("duration"), shake.Float("strength"), shake.Int("vibrato"),
+    _design.cameraShakeInfo = {Seconds(shake, "duration"), shake.Float("strength"), shake.Int("vibrato"),
                                shake.Float("randomness")};
     _design.cameraMinHight = _reader.Float("cameraMinHight");
+    if (!(_design.cameraMinHight > 0.0f && _design.cameraMinHight <= 10000.0f)) {
+        _reader.Fail("cameraMinHight", "must be above 0 and at most 10000");
+    }
 
     const engine::JsonReader gameplay = _reader.Object("gameplay");
     GameplaySettings& play = _design.gameplay;
-    play.showLevelWinDelay = gameplay.Float("showLevelWinDelay");
-    play.showLevelDieDelay = gameplay.Float("showLevelDieDelay");
+    play.showLevelWinDelay = Seconds(gameplay, "showLevelWinDelay");
+    play.showLevelDieDelay = Seconds(gameplay, "showLevelDieDelay");
     play.dockHoleHoldingCount = gameplay.Int("dockHoleHoldingCount");
     if (play.dockHoleHoldingCount < 1) {
         gameplay.Fail("dockHoleHoldingCount", "must be at least 1");
     }
-    const engine::JsonReader spawn = gameplay.Object("pipeBoxSpawn");
-    play.pipeBoxSpawn = {spawn.Float("delay"), spawn.Float("time"), ReadCurve(spawn.Object("curve"))};
-    play.characterRotateTime = gameplay.Float("characterRotateTime");
+    // Nothing reads the spawn animation, so it may be left out.
+    if (const std::optional<engine::JsonReader> spawn = gameplay.OptionalObject("pipeBoxSpawn")) {
+        play.pipeBoxSpawn = {spawn->Float("delay"), spawn->Float("time"), ReadCurve(spawn->Object("curve"))};
+    }
+    play.characterRotateTime = Seconds(gameplay, "characterRotateTime");
     play.characterMoveSpeed = gameplay.Float("characterMoveSpeed");
-    if (!(play.characterMoveSpeed > 0.0f)) {
-        gameplay.Fail("characterMoveSpeed", "must be above 0");
+    if (!(play.characterMoveSpeed > 0.0f && play.characterMoveSpeed <= 10000.0f)) {
+        gameplay.Fail("characterMoveSpeed", "must be above 0 and at most 10000");
     }
     play.dropPiece = ReadCurveAnim(gameplay.Object("dropPiece"));
-    play.topCellDieWarningTime = gameplay.Float("topCellDieWarningTime");
+    play.topCellDieWarningTime = Seconds(gameplay, "topCellDieWarningTime");
     play.topCellDieWarningColor = ReadColor(gameplay.Array("topCellDieWarningColor"));
 
     _design.powerups.clear();
@@ -112,9 +151,7 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
         info.buyCost = entry.Int("buyCost");
         _design.powerups.push_back(std::move(info));
     }
-    if (_design.powerups.empty()) {
-        _reader.Fail("powerups", "needs at least one entry");
-    }
+    // An empty list builds no powerup.
 
     _design.tutorialInfoList.clear();
     for (const engine::JsonReader& entry : _reader.Array("tutorialInfoList").Elements()) {
@@ -160,14 +197,17 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
 
 GameSkin DesignReader::ReadGameSkin(const engine::JsonReader& _reader) {
     GameSkin skin;
-    skin.outlineMaterial = ReadMaterial(_reader.Object("outlineMaterial"));
+    // Nothing reads the outline material or the dock warning, so both may be left out.
+    if (_reader.Has("outlineMaterial")) {
+        skin.outlineMaterial = ReadMaterial(_reader.Object("outlineMaterial"));
+    }
     skin.cellPrefab = _reader.String("cellPrefab");
     skin.topCell = _reader.String("topCell");
     skin.dockCell = _reader.String("dockCell");
-    skin.dockWarningPrefab = _reader.String("dockWarningPrefab");
+    skin.dockWarningPrefab = _reader.OptionalString("dockWarningPrefab").value_or("");
     for (const engine::JsonReader& entry : _reader.Array("characterVisuals").Elements()) {
-        skin.characterVisuals.push_back(
-            {ReadColour(entry, "matchType"), entry.String("prefab"), ReadMaterial(entry.Object("holeMaterial"))});
+        skin.characterVisuals.push_back({ReadColour(entry, "matchType"), entry.String("prefab"),
+                                         ReadMaterial(entry.Object("holeMaterial"))});
     }
     for (const engine::JsonReader& entry : _reader.Array("pieceVisuals").Elements()) {
         skin.pieceVisuals.push_back(
@@ -179,8 +219,17 @@ GameSkin DesignReader::ReadGameSkin(const engine::JsonReader& _reader) {
 LevelDesign DesignReader::ReadLevelDesign(const engine::JsonReader& _reader) {
     LevelDesign levels;
     for (const engine::JsonReader& entry : _reader.Array("levelPrefabs").Elements()) {
-        // A null entry is a missing reference; the loader reports it when it is played.
+        // A null or empty entry is a missing reference: the loader refuses it
+        // when it is played, and it is said now, even with the logger off.
         levels.levelPrefabs.push_back(entry.Json().is_null() ? std::string() : entry.String());
+        if (levels.levelPrefabs.back().empty()) {
+            engine::Log::Always(engine::AssetError(entry.File(), entry.Path(),
+                                                   std::string(entry.Json().is_null() ? "null" : "empty") +
+                                                       " entry: level " +
+                                                       std::to_string(levels.levelPrefabs.size()) +
+                                                       " has no template and cannot be played")
+                                    .what());
+        }
     }
     if (levels.levelPrefabs.empty()) {
         _reader.Fail("levelPrefabs", "needs at least one level");
@@ -215,14 +264,15 @@ UIDesign DesignReader::ReadUIDesign(const engine::JsonReader& _reader) {
 }
 
 VibrationDesign DesignReader::ReadVibrationDesign(const engine::JsonReader& _reader) {
-    return {ReadPreset(_reader, "selectCell"),      ReadPreset(_reader, "cut"),
+    return {ReadPreset(_reader, "selectCell"),        ReadPreset(_reader, "cut"),
             ReadPreset(_reader, "characterExitDock"), ReadPreset(_reader, "collectPiece"),
-            ReadPreset(_reader, "levelWin"),        ReadPreset(_reader, "levelDie")};
+            ReadPreset(_reader, "levelWin"),          ReadPreset(_reader, "levelDie")};
 }
 
 SoundDesign DesignReader::ReadSoundDesign(const engine::JsonReader& _reader) {
-    return {_reader.String("bgMusic"), _reader.String("swipe"), _reader.String("drop"), _reader.String("merge"),
-            _reader.String("button"), _reader.String("levelWin"), _reader.String("levelDie")};
+    return {_reader.String("bgMusic"), _reader.String("swipe"),  _reader.String("drop"),
+            _reader.String("merge"),   _reader.String("button"), _reader.String("levelWin"),
+            _reader.String("levelDie")};
 }
 
 } // namespace game

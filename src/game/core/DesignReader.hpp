@@ -8,9 +8,11 @@ class JsonReader;
 
 namespace game {
 
-// Turns the design's JSON assets into their records. Every field is
-// required; a missing or mistyped one throws an AssetError naming the file
-// and the field.
+// Turns the design's JSON assets into their records. Every field the game
+// reads is required; a missing or mistyped one throws an AssetError naming
+// the file and the field. Fields nothing reads (skipButtonShowDelay,
+// pipeBoxSpawn, powerupTutorial, outlineMaterial, dockWarningPrefab) may be
+// left out.
 class DesignReader {
 public:
     static void ReadDesign(const engine::JsonReader& _reader, Design& _design);

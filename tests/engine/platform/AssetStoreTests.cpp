@@ -2,6 +2,7 @@
 #include "engine/core/HeadlessDriver.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/AssetStore.hpp"
+#include "engine/platform/JsonErrorText.hpp"
 #include "engine/platform/JsonReader.hpp"
 
 #include "engine/platform/TempDirectory.hpp"
@@ -239,6 +240,51 @@ TEST(AssetStore, RefusesNamesThatReachOutsideTheAssetsFolder) {
     EXPECT_EQ(fixture.store->LoadJson("Levels/First")["rows"], 3);
 }
 
+TEST(AssetStore, SaysReachesOutsideOnlyForNamesThatDo) {
+    AssetsFixture fixture;
+    fixture.Write("Settings/Design", R"({"ok": true})");
+    for (const auto& [name, outside] :
+         std::vector<std::pair<std::string, bool>>{{"../x", true},
+                                                   {"Settings/../../x", true},
+                                                   {"Settings/../Settings/Design", false},
+                                                   {"Settings//Design", false},
+                                                   {"Settings/./Design", false}}) {
+        try {
+            fixture.store->LoadJson(name);
+            ADD_FAILURE() << "loaded '" << name << "'";
+        } catch (const AssetError& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.find("reaches outside") != std::string::npos, outside) << text;
+            if (!outside) {
+                EXPECT_NE(text.find("is not a plain path"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+TEST(AssetStore, HostileDataFilesAreRefusedWithTheFileAndNoLibraryTags) {
+    AssetsFixture fixture;
+    fixture.Write("Huge", R"({"value": 1e400})");
+    fixture.Write("Deep", std::string(100000, '[') + std::string(100000, ']'));
+    std::filesystem::create_directories(fixture.assets / "Folder.json");
+    struct Case {
+        const char* name;
+        const char* problem;
+    };
+    for (const Case& entry : {Case{"Huge", "number overflow parsing '1e400'"},
+                              Case{"Deep", "nested deeper than 64"}, Case{"Folder", "is not a file"}}) {
+        try {
+            fixture.store->LoadJson(entry.name);
+            ADD_FAILURE() << "loaded " << entry.name;
+        } catch (const AssetError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(std::string(entry.name) + ".json"), std::string::npos) << text;
+            EXPECT_NE(text.find(entry.problem), std::string::npos) << text;
+            EXPECT_EQ(text.find("[json.exception"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(AssetStore, AsynchronousLoadCompletesOnTheMainLoopInALaterFrame) {
     AssetsFixture fixture;
     fixture.Write("Levels/Level01", R"({"rows": 3})");
@@ -355,4 +401,20 @@ TEST(AssetStore, DestroyedWithLoadsUnderWayCallsNothing) {
         }
     }
     EXPECT_EQ(calls, 0);
+}
+
+TEST(JsonText, BoundsNestingButNotBracketsInsideTexts) {
+    std::string problem;
+    const std::string brackets = std::string(200, '[') + "\\\"" + std::string(200, '{');
+    const auto text = ParseJsonText("{\"a\": \"" + brackets + "\", \"b\": [[1]]}", problem);
+    ASSERT_TRUE(text.has_value()) << problem;
+    EXPECT_EQ((*text)["a"].get<std::string>().size(), 401u);
+
+    const std::string sixtyFour = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(ParseJsonText(sixtyFour, problem).has_value()) << problem;
+    EXPECT_FALSE(ParseJsonText("\n\n" + std::string(65, '[') + std::string(65, ']'), problem).has_value());
+    EXPECT_EQ(problem, "nested deeper than 64 levels at line 3");
+
+    EXPECT_FALSE(ParseJsonText("[1e400]", problem).has_value());
+    EXPECT_EQ(problem, "number overflow parsing '1e400'");
 }

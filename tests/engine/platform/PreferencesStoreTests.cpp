@@ -2,14 +2,17 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/SaveLocation.hpp"
 
-#include "support/LogCapture.hpp"
 #include "engine/platform/TempDirectory.hpp"
+#include "support/LogCapture.hpp"
+#include "support/WrittenLog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace engine;
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(AtEachPoint, PreferencesStoreCrash,
 
 struct CorruptCase {
     const char* label;
-    const char* text; // nullptr: a directory stands where the file should be
+    std::string text;
     const char* problem;
 };
 
@@ -158,11 +161,7 @@ TEST_P(PreferencesStoreCorrupt, FileIsReportedKeptAsideAndTheStoreStartsEmpty) {
     TempDirectory directory;
     const auto file = directory / "preferences.json";
     const CorruptCase& corrupt = GetParam();
-    if (corrupt.text != nullptr) {
-        TempDirectory::Write(file, corrupt.text);
-    } else {
-        std::filesystem::create_directory(file);
-    }
+    TempDirectory::Write(file, corrupt.text);
 
     LogCapture log;
     PreferencesStore store(file);
@@ -171,14 +170,13 @@ TEST_P(PreferencesStoreCorrupt, FileIsReportedKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(result.IsOk());
     EXPECT_NE(result.error.find(file.string()), std::string::npos) << result.error;
     EXPECT_NE(result.error.find(corrupt.problem), std::string::npos) << result.error;
-    ASSERT_EQ(log.lines, std::vector<std::string>{result.error});
+    // The caller says it, once; the store itself logs nothing.
+    EXPECT_TRUE(log.lines.empty());
 
     const std::string asideName = result.keptAsidePath.filename().string();
     EXPECT_TRUE(asideName.starts_with("preferences.json.corrupt-")) << asideName;
     EXPECT_TRUE(std::filesystem::exists(result.keptAsidePath));
-    if (corrupt.text != nullptr) {
-        EXPECT_EQ(TempDirectory::Read(result.keptAsidePath), corrupt.text);
-    }
+    EXPECT_EQ(TempDirectory::Read(result.keptAsidePath), corrupt.text);
     EXPECT_FALSE(store.HasKey("Hearts"));
     EXPECT_EQ(store.GetInt("Hearts", 5), 5);
 
@@ -191,13 +189,20 @@ TEST_P(PreferencesStoreCorrupt, FileIsReportedKeptAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferencesStoreCorrupt,
-    testing::Values(CorruptCase{"Truncated", "{\"Hearts\": 3, \"Sound", "not valid JSON"},
-                    CorruptCase{"Empty", "", "not valid JSON"},
-                    CorruptCase{"NotAnObject", "[1, 2, 3]", "expected an object of entries"},
-                    CorruptCase{"FloatEntry", "{\"Hearts\": 2.5}", "entry 'Hearts'"},
-                    CorruptCase{"TooLargeEntry", "{\"Hearts\": 4294967296}", "entry 'Hearts'"},
-                    CorruptCase{"NestedEntry", "{\"Hearts\": {\"count\": 1}}", "entry 'Hearts'"},
-                    CorruptCase{"Unreadable", nullptr, "cannot be read"}),
+    testing::Values(
+        CorruptCase{"Truncated", "{\"Hearts\": 3, \"Sound", "not valid JSON"},
+        CorruptCase{"Empty", "", "not valid JSON"},
+        CorruptCase{"NotAnObject", "[1, 2, 3]", "expected an object of entries"},
+        CorruptCase{"FloatEntry", "{\"Hearts\": 2.5}", "entry 'Hearts'"},
+        CorruptCase{"TooLargeEntry", "{\"Hearts\": 4294967296}", "entry 'Hearts'"},
+        CorruptCase{"NestedEntry", "{\"Hearts\": {\"count\": 1}}", "entry 'Hearts'"},
+        CorruptCase{"NumberBeyondADouble", "{\"SoftCurrency\": -1e400}", "number overflow"},
+        CorruptCase{"HugePositiveNumber", "{\"SoftCurrency\": 1e400}", "number overflow"},
+        CorruptCase{"IntegerThatWouldWrap", "{\"CurrentLevel\": 4294967299}", "entry 'CurrentLevel'"},
+        CorruptCase{"DeeplyNested", "{\"Hearts\": " + std::string(100000, '[') + "}", "nested deeper"},
+        CorruptCase{"LargerThanTheCap",
+                    "{\"Tutorial_1\": \"" + std::string(PreferencesStore::kMaxFileSize, 'x') + "\"}",
+                    "larger than"}),
     [](const testing::TestParamInfo<CorruptCase>& _info) { return std::string(_info.param.label); });
 
 TEST(PreferencesStore, NeverOverwritesAnEarlierCorruptCopy) {
@@ -288,4 +293,98 @@ TEST(SaveLocation, ReportsADirectoryThatCannotBeMade) {
         EXPECT_NE(std::string(error.what()).find("command line"), std::string::npos) << error.what();
     }
     EXPECT_THROW(SaveLocation::Resolve("", none), SaveLocationError);
+}
+
+struct UnreadableCase {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+class PreferencesStoreUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+// A file that is there but cannot be read is not corrupt: it stays where it
+// is, untouched, and nothing is saved over it; the load neither blocks nor
+// reads without end.
+TEST_P(PreferencesStoreUnreadable, IsLeftInPlaceAndNeverSavedOver) {
+    TempDirectory directory;
+    const auto file = directory / "preferences.json";
+    GetParam().make(file);
+    const std::filesystem::file_type before = std::filesystem::symlink_status(file).type();
+
+    LogCapture log;
+    WrittenLog written;
+    PreferencesStore store(file);
+    const PreferencesLoadResult result = store.Load();
+    EXPECT_EQ(result.status, PreferencesLoadStatus::Unreadable);
+    EXPECT_FALSE(result.IsOk());
+    EXPECT_NE(result.error.find(file.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("cannot be read"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("left in place"), std::string::npos) << result.error;
+    EXPECT_TRUE(result.keptAsidePath.empty());
+
+    store.SetInt("Hearts", 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+    EXPECT_EQ(FilesIn(directory.Path()).size(), 1u);
+    // Said on standard error (the logger is off here), once however often it fails.
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(written.Count("could not be saved"), 1);
+    EXPECT_TRUE(store.GetSavedEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferencesStoreUnreadable,
+    testing::Values(
+        UnreadableCase{"AFolder",
+                       [](const std::filesystem::path& _file) { std::filesystem::create_directory(_file); }},
+        UnreadableCase{
+            "AFifo", [](const std::filesystem::path& _file) { ASSERT_EQ(::mkfifo(_file.c_str(), 0600), 0); }},
+        UnreadableCase{
+            "ALinkToAnEndlessDevice",
+            [](const std::filesystem::path& _file) { std::filesystem::create_symlink("/dev/zero", _file); }},
+        UnreadableCase{"ADanglingLink",
+                       [](const std::filesystem::path& _file) {
+                           std::filesystem::create_symlink(_file.parent_path() / "gone", _file);
+                       }}),
+    [](const testing::TestParamInfo<UnreadableCase>& _info) { return std::string(_info.param.label); });
+
+// A save that cannot be written (here a folder stands where the temporary
+// file goes) is said even with the logger off, leaves the old file intact and
+// keeps the unsaved values out of what counts as saved.
+TEST(PreferencesStore, AFailingSaveIsSaidOnceAndKeepsTheOldFile) {
+    TempDirectory directory;
+    const auto file = directory / "preferences.json";
+    {
+        PreferencesStore first(file);
+        first.Load();
+        first.SetInt("CurrentLevel", 3);
+        ASSERT_TRUE(first.Save());
+    }
+    const std::string before = TempDirectory::Read(file);
+
+    PreferencesStore store(file);
+    ASSERT_EQ(store.Load().status, PreferencesLoadStatus::Loaded);
+    std::filesystem::create_directory(store.GetTemporaryPath());
+    TempDirectory::Write(store.GetTemporaryPath() / "keep", "x"); // not empty, so it cannot be removed
+    LogCapture log;
+    WrittenLog written;
+    store.SetInt("CurrentLevel", 4);
+    EXPECT_FALSE(store.Save());
+    store.SetInt("CurrentLevel", 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(written.Count("could not be saved"), 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("could not be saved"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
+    EXPECT_EQ(store.GetSaveError(), log.lines[0]);
+    EXPECT_EQ(TempDirectory::Read(file), before);
+    EXPECT_EQ(std::get<int>(store.GetSavedEntries().at("CurrentLevel")), 3);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 5);
+
+    // Once the way is clear the next save goes through, and the error is gone.
+    std::filesystem::remove_all(store.GetTemporaryPath());
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.GetSaveError().empty());
+    EXPECT_EQ(std::get<int>(store.GetSavedEntries().at("CurrentLevel")), 5);
 }
