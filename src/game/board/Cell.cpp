@@ -29,6 +29,10 @@ void Cell::Awake() {
 
 void Cell::OnDestroy() {
     LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Cell::OnLevelDie);
+    // Its node is walkable from now on; the path grid counts the change.
+    if (pathCell != nullptr && pathCell->cell.Get() == this) {
+        pathCell->Empty();
+    }
 }
 
 void Cell::Start() {

@@ -7,8 +7,22 @@
 
 namespace game {
 
+std::uint64_t PathGrid::NextId() {
+    static std::uint64_t lastId = 0;
+    return ++lastId;
+}
+
+PathGrid::~PathGrid() {
+    for (const std::unique_ptr<PathCell>& node : nodes) {
+        if (Cell* cell = node->cell.Get(); cell != nullptr && cell->pathCell == node.get()) {
+            cell->pathCell = nullptr;
+        }
+    }
+}
+
 void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _step,
                       const CellLookup& _cellAt) {
+    MarkWalkableChanged();
     pathGrid.clear();
     for (int column = 0; column <= _columns + 1; ++column) {
         std::vector<PathCell*> columnCells;
@@ -33,6 +47,24 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
     for (const std::vector<PathCell*>& columnCells : pathGrid) {
         lastRow.push_back(columnCells.back());
     }
+
+    paddedRows = _rows + 4;
+    padded.assign(static_cast<std::size_t>((_columns + 4) * paddedRows), nullptr);
+    walkable.assign(padded.size(), 0);
+    for (const std::vector<PathCell*>& columnCells : pathGrid) {
+        for (PathCell* node : columnCells) {
+            const std::size_t index = PaddedIndex(node->Column(), node->Row());
+            padded[index] = node;
+            walkable[index] = node->IsEmpty() ? 1 : 0;
+        }
+    }
+}
+
+void PathGrid::OnNodeEmptied(const PathCell& _node) {
+    if (IsInLattice(_node)) {
+        walkable[PaddedIndex(_node.Column(), _node.Row())] = 1;
+    }
+    MarkWalkableChanged();
 }
 
 PathCell* PathGrid::GetClosestPathCell(const glm::vec3& _position) const {
