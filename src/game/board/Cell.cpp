@@ -185,6 +185,9 @@ MatchType Cell::GetMatchType() const {
 }
 
 Character* Cell::Cut() {
+    if (Board* board = boardLoader.Get()) {
+        board->OnCellCut(*this);
+    }
     Character* freed = nullptr;
     BoardObject* object = GetBoardObject();
     if (object != nullptr && object->boardObjectType == BoardObjectType::Character) {

@@ -87,6 +87,10 @@ private:
     std::vector<std::unique_ptr<PathCell>> nodes;
     std::uint64_t walkableVersion = 0;
     int paddedRows = 0;
+    // The lattice's placement, for the nearest-node lookup.
+    float latticeMinX = 0.0f; // x of column 1
+    float latticeMinZ = 0.0f; // z of row 1
+    float latticeStep = 0.0f;
     std::vector<PathCell*> padded; // by padded index; null on the border
     std::vector<std::uint8_t> walkable;
     std::uint64_t id = NextId();
