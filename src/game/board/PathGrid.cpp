@@ -14,8 +14,8 @@ std::uint64_t PathGrid::NextId() {
 }
 
 PathGrid::~PathGrid() {
-    for (const std::unique_ptr<PathCell>& node : nodes) {
-        if (Cell* cell = node->cell.Get(); cell != nullptr && cell->pathCell == node.get()) {
+    for (const auto& [hooked, node] : hookedCells) {
+        if (Cell* cell = hooked.Get(); cell != nullptr && cell->pathCell == node) {
             cell->pathCell = nullptr;
         }
     }
@@ -40,6 +40,7 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
             PathCell* node = nodes.back().get();
             if (cell != nullptr) {
                 cell->pathCell = node;
+                hookedCells.emplace_back(engine::Ref<Cell>(cell), node);
             }
             columnCells.push_back(node);
             pathCells.push_back(node);

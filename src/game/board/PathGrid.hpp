@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -85,6 +86,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<PathCell>> nodes;
+    // Every cell pointed at one of the nodes, even after the node was emptied.
+    std::vector<std::pair<engine::Ref<Cell>, const PathCell*>> hookedCells;
     std::uint64_t walkableVersion = 0;
     int paddedRows = 0;
     // The lattice's placement, for the nearest-node lookup.
