@@ -1,7 +1,7 @@
 // One character's search attempt toward the exit row, the plain search against
 // ours, on boards with a realistic cut pattern: chains of cut cells scattered
 // over the board, a few gaps. "Open" starts deep in the board with a way out;
-// "Blocked" starts in the largest pocket with no way out, the case a waiting
+// "BoxedIn" starts in the largest pocket with no way out, the case a waiting
 // character repeats every 0.1 s.
 #include "game/board/PathFinder.hpp"
 
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -126,27 +127,70 @@ PathCell& StartOf(const BenchBoard& _bench, Start _start, benchmark::State& _sta
     return *_bench.blockedStart;
 }
 
-void LiteralAttempt(benchmark::State& _state, Start _start) {
-    const BenchBoard bench = BoardOfSize(static_cast<int>(_state.range(0)));
-    LiteralPathFinder finder;
-    PathCell& start = StartOf(bench, _start, _state);
-    for (auto _ : _state) {
-        benchmark::DoNotOptimize(finder.FindShortestPathToTargets(start, bench.board->pathGrid.lastRow));
+// Tells the grid that its walkable set changed, where the grid counts changes,
+// so that no earlier answer may be reused; the board itself stays the same.
+template <typename Grid> void MarkChanged(Grid& _grid) {
+    if constexpr (requires { _grid.MarkWalkableChanged(); }) {
+        _grid.MarkWalkableChanged();
     }
 }
 
-void OurAttempt(benchmark::State& _state, Start _start) {
+// Median time of one call, in microseconds, over samples of a few calls each.
+template <typename Call> double MedianMicroseconds(const Call& _call) {
+    constexpr int kSamples = 301;
+    constexpr int kCallsPerSample = 8;
+    std::vector<double> samples;
+    samples.reserve(kSamples);
+    for (int sample = 0; sample < kSamples; ++sample) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (int call = 0; call < kCallsPerSample; ++call) {
+            _call();
+        }
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+        samples.push_back(spent.count() / kCallsPerSample);
+    }
+    std::nth_element(samples.begin(), samples.begin() + kSamples / 2, samples.end());
+    return samples[kSamples / 2];
+}
+
+// One character's attempt toward the exit row, ours timed by the loop; the
+// counters give both medians and their ratio (how many times faster ours is).
+// Changed: the walkable set is marked changed before every call, as after a
+// cut elsewhere, so nothing of an earlier attempt can be reused.
+void PathSearch(benchmark::State& _state, Start _start, bool _isChanged) {
     const BenchBoard bench = BoardOfSize(static_cast<int>(_state.range(0)));
     PathCell& start = StartOf(bench, _start, _state);
+    PathGrid& grid = bench.board->pathGrid;
+    const auto ours = [&] {
+        if (_isChanged) {
+            MarkChanged(grid);
+        }
+        benchmark::DoNotOptimize(bench.finder->FindShortestPathToTargets(start, grid.lastRow));
+    };
+    LiteralPathFinder literalFinder;
+    const auto literal = [&] {
+        benchmark::DoNotOptimize(literalFinder.FindShortestPathToTargets(start, grid.lastRow));
+    };
     for (auto _ : _state) {
-        benchmark::DoNotOptimize(
-            bench.finder->FindShortestPathToTargets(start, bench.board->pathGrid.lastRow));
+        ours();
     }
+    const double ourMedian = MedianMicroseconds(ours);
+    const double literalMedian = MedianMicroseconds(literal);
+    _state.counters["oursUs"] = ourMedian;
+    _state.counters["literalUs"] = literalMedian;
+    _state.counters["timesFaster"] = literalMedian / ourMedian;
+}
+
+void Sizes(benchmark::internal::Benchmark* _benchmark) {
+    for (const int size : {5, 10, 20, 30}) {
+        _benchmark->Arg(size);
+    }
+    _benchmark->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(LiteralAttempt, Open, Start::Open)->Arg(10)->Arg(30);
-BENCHMARK_CAPTURE(OurAttempt, Open, Start::Open)->Arg(10)->Arg(30);
-BENCHMARK_CAPTURE(LiteralAttempt, Blocked, Start::Blocked)->Arg(10)->Arg(30);
-BENCHMARK_CAPTURE(OurAttempt, Blocked, Start::Blocked)->Arg(10)->Arg(30);
+BENCHMARK_CAPTURE(PathSearch, Open, Start::Open, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(PathSearch, OpenChanged, Start::Open, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(PathSearch, BoxedIn, Start::Blocked, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(PathSearch, BoxedInChanged, Start::Blocked, true)->Apply(Sizes);

@@ -191,6 +191,19 @@ void DragFrame(benchmark::State& _state) {
                [&] { harness.input->Push(engine::InputEvent::FingerMove(0, points[++frame % 2])); });
 }
 
+// The finger resting on a cell near the middle: a hold every frame, the
+// pointer ray and the nearest-cell lookup, and no change to the chain.
+void HoldFrame(benchmark::State& _state) {
+    const int size = static_cast<int>(_state.range(0));
+    RunningLevel level = StartSquareLevel(size);
+    GameHarness& harness = *level.harness;
+    const glm::vec2 point =
+        harness.ScreenPointOf("C" + std::to_string(size / 2) + "_R" + std::to_string(size / 2));
+    harness.input->Push(engine::InputEvent::FingerDown(0, point));
+    harness.Step(2);
+    TimeFrames(_state, level, [&] { harness.input->Push(engine::InputEvent::FingerMove(0, point)); });
+}
+
 // The frame in which the board builds itself from its layout.
 void BoardBuild(benchmark::State& _state) {
     const int size = static_cast<int>(_state.range(0));
@@ -219,6 +232,7 @@ void BoardBuild(benchmark::State& _state) {
 BENCHMARK(IdleFrame)->Arg(6)->Arg(12)->Arg(24)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WaitersFrame)->Arg(6)->Arg(12)->Arg(24)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragFrame)->Arg(6)->Arg(12)->Arg(24)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HoldFrame)->Arg(6)->Arg(12)->Arg(24)->Arg(36)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BoardBuild)
     ->Arg(6)
     ->Arg(12)

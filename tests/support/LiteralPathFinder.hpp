@@ -15,8 +15,8 @@ namespace game::support {
 
 // The path search written the plain way, step by step: an open list scanned
 // linearly to pick a node and to test membership, a closed set, and one
-// complete search per target. PathFinder must give exactly its paths and leave
-// exactly its working values on the nodes.
+// complete search per target. PathFinder must give exactly its results and the
+// values that a later search or a caller reads.
 class LiteralPathFinder {
 public:
     PathCell* targetCell = nullptr;
@@ -81,9 +81,6 @@ public:
     }
 
     bool PathExists(PathCell& _start, std::span<PathCell* const> _targets) {
-        if (_targets.empty()) {
-            return false;
-        }
         std::unordered_set<PathCell*> targetSet(_targets.begin(), _targets.end());
         _start.parentCell = nullptr;
         _start.gCost = 0.0f;

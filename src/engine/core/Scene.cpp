@@ -124,7 +124,7 @@ void Scene::TearDownTree(GameObject& _object) {
         Component* live = component.Get();
         if (live && !live->destroyed) {
             live->destroyed = true;
-            RemoveFromPhases(*live);
+            ForgetComponent(*live);
             if (live->awoken) {
                 live->OnDestroy();
             }
@@ -139,7 +139,7 @@ void Scene::DestroyImmediate(Component& _component) {
     Ref<Component> target(_component);
     ReportEnabled(_component, false);
     _component.destroyed = true;
-    RemoveFromPhases(_component);
+    ForgetComponent(_component);
     if (_component.awoken) {
         _component.OnDestroy();
     }
@@ -169,6 +169,7 @@ void Scene::SetParent(GameObject& _child, GameObject* _parent, KeepWorld _keepWo
     const glm::vec3 worldScale = _child.GetTransform().GetLossyScale();
 
     Attach(Detach(_child), _parent);
+    _child.GetTransform().MarkChanged();
 
     if (_keepWorld == KeepWorld::Yes) {
         Transform& transform = _child.GetTransform();
@@ -219,7 +220,10 @@ void Scene::RefreshHierarchyFlags(GameObject& _object) {
     }
 }
 
-void Scene::RemoveFromPhases(Component& _component) {
+void Scene::ForgetComponent(Component& _component) {
+    for (std::size_t index = 0; index < services.size(); ++index) {
+        services[index].service->OnComponentRemoved(_component);
+    }
     if (_component.updateSlot >= 0) {
         updateList.entries[static_cast<std::size_t>(_component.updateSlot)] = nullptr;
         updateList.hasHoles = true;
@@ -253,6 +257,9 @@ GameObject* Scene::FindObject(std::string_view _name) const {
 }
 
 void Scene::OnComponentAttached(Component& _component) {
+    for (std::size_t index = 0; index < services.size(); ++index) {
+        services[index].service->OnComponentAdded(_component);
+    }
     if (buildDepth > 0) {
         pendingAwake.emplace_back(_component);
         return;

@@ -97,7 +97,8 @@ private:
     // Recomputes the cached hierarchy flags of an object from its parent, and
     // of its descendants as far as they change.
     void RefreshHierarchyFlags(GameObject& _object);
-    void RemoveFromPhases(Component& _component);
+    // A component whose destruction takes effect leaves the phase lists and the services.
+    void ForgetComponent(Component& _component);
     void RunServices(FramePhase _phase);
     void FlushDestroyed();
     void TearDownTree(GameObject& _object);

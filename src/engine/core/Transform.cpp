@@ -26,7 +26,9 @@ glm::mat4 Transform::GetLocalToWorldMatrix() const {
     return parent ? parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+glm::mat4 Transform::GetWorldToLocalMatrix() const {
+    return glm::inverse(GetLocalToWorldMatrix());
+}
 
 glm::vec3 Transform::GetPosition() const {
     const Transform* parent = ParentTransform(owner);
@@ -36,6 +38,7 @@ glm::vec3 Transform::GetPosition() const {
 void Transform::SetPosition(const glm::vec3& _position) {
     const Transform* parent = ParentTransform(owner);
     localPosition = parent ? parent->InverseTransformPoint(_position) : _position;
+    ++version;
 }
 
 glm::quat Transform::GetRotation() const {
@@ -46,6 +49,7 @@ glm::quat Transform::GetRotation() const {
 void Transform::SetRotation(const glm::quat& _rotation) {
     const Transform* parent = ParentTransform(owner);
     localRotation = parent ? glm::inverse(parent->GetRotation()) * _rotation : _rotation;
+    ++version;
 }
 
 glm::vec3 Transform::GetLossyScale() const {
@@ -61,9 +65,15 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& _point) const {
     return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(_point, 1.0f));
 }
 
-glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
-glm::vec3 Transform::Right() const { return GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Up() const {
+    return GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+glm::vec3 Transform::Right() const {
+    return GetRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
 
 void Transform::LookAt(const glm::vec3& _target, const glm::vec3& _up) {
     glm::vec3 direction = _target - GetPosition();

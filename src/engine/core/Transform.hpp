@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -14,11 +16,20 @@ public:
     explicit Transform(GameObject& _owner) : owner(_owner) {}
 
     glm::vec3 GetLocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& _position) { localPosition = _position; }
+    void SetLocalPosition(const glm::vec3& _position) {
+        localPosition = _position;
+        ++version;
+    }
     glm::quat GetLocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& _rotation) { localRotation = _rotation; }
+    void SetLocalRotation(const glm::quat& _rotation) {
+        localRotation = _rotation;
+        ++version;
+    }
     glm::vec3 GetLocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& _scale) { localScale = _scale; }
+    void SetLocalScale(const glm::vec3& _scale) {
+        localScale = _scale;
+        ++version;
+    }
 
     glm::vec3 GetPosition() const;
     void SetPosition(const glm::vec3& _position);
@@ -41,11 +52,17 @@ public:
 
     GameObject& GetGameObject() const { return owner; }
 
+    // Changes with every change of the local placement and of the parent, so
+    // a value derived from the chain of parents can tell when it is stale.
+    std::uint32_t GetVersion() const { return version; }
+    void MarkChanged() { ++version; }
+
 private:
     GameObject& owner;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    std::uint32_t version = 0;
 };
 
 // Rotation whose +z points along _forward with +y as close to _up as possible.

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.hpp"
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 
 #include <glm/glm.hpp>
@@ -10,14 +11,46 @@
 
 namespace engine {
 
-std::optional<float> BoxCollider::Intersect(const Ray& _ray, float _maxDistance) const {
+const BoxCollider::Placement& BoxCollider::CurrentPlacement() const {
+    std::size_t depth = 0;
+    bool isKept = placement.depth > 0;
+    for (const GameObject* object = &GetGameObject(); object != nullptr;
+         object = object->GetParent(), ++depth) {
+        const Transform& transform = object->GetTransform();
+        if (depth >= Placement::kMaxDepth || placement.chain[depth] != &transform ||
+            placement.versions[depth] != transform.GetVersion()) {
+            isKept = false;
+            break;
+        }
+    }
+    if (isKept && depth == placement.depth) {
+        return placement;
+    }
     const glm::mat4 localToWorld = GetTransform().GetLocalToWorldMatrix();
-    if (std::abs(glm::determinant(glm::mat3(localToWorld))) < 1e-12f) {
+    placement.isFlat = std::abs(glm::determinant(glm::mat3(localToWorld))) < 1e-12f;
+    placement.worldToLocal = placement.isFlat ? glm::mat4(1.0f) : glm::inverse(localToWorld);
+    placement.depth = 0;
+    std::size_t chainDepth = 0;
+    for (const GameObject* object = &GetGameObject(); object != nullptr; object = object->GetParent()) {
+        if (chainDepth == Placement::kMaxDepth) {
+            return placement; // too deep to watch: worked out anew every time
+        }
+        placement.chain[chainDepth] = &object->GetTransform();
+        placement.versions[chainDepth] = object->GetTransform().GetVersion();
+        ++chainDepth;
+    }
+    placement.depth = chainDepth;
+    return placement;
+}
+
+std::optional<float> BoxCollider::Intersect(const Ray& _ray, float _maxDistance) const {
+    const Placement& current = CurrentPlacement();
+    if (current.isFlat) {
         return std::nullopt; // flattened to nothing by a zero scale
     }
     // The transform is affine, so the ray parameter is the same in local space:
     // a hit found there lies at the same distance along the world ray.
-    const glm::mat4 worldToLocal = glm::inverse(localToWorld);
+    const glm::mat4& worldToLocal = current.worldToLocal;
     const glm::vec3 origin = glm::vec3(worldToLocal * glm::vec4(_ray.origin, 1.0f));
     const glm::vec3 direction = glm::vec3(worldToLocal * glm::vec4(_ray.direction, 0.0f));
     const glm::vec3 halfSize = glm::abs(size) * 0.5f;

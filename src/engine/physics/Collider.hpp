@@ -14,6 +14,10 @@ public:
     // Distance along the ray (unit direction) to where it enters the shape, when
     // that is within _maxDistance. A ray that starts inside the shape misses it.
     virtual std::optional<float> Intersect(const Ray& _ray, float _maxDistance) const = 0;
+
+private:
+    friend class PhysicsWorld;
+    int worldSlot = -1; // place in the scene's PhysicsWorld
 };
 
 } // namespace engine

@@ -99,6 +99,7 @@ void Board::LoadBoard() {
                 scene.Instantiate(*cellTemplate, data.cellsContainer.Get(), record.position);
             Cell* cell = object.GetComponent<Cell>();
             cell->HideEdges(record.edgesToHide, record.diagonalNeighbours);
+            cell->cellListIndex = static_cast<int>(cellList.size());
             cellList.emplace_back(cell);
         }
     }
@@ -110,6 +111,12 @@ void Board::LoadBoard() {
         _cell.SetMatrixCellPosition(_column, _row);
         _cell.GetGameObject().SetName("C" + std::to_string(_column) + "_R" + std::to_string(_row));
     });
+
+    cutObjectTypes.assign(cellList.size(), std::nullopt);
+    if (!cellList.empty()) {
+        const glm::vec2 lowest = LowestXZ(cellList);
+        IndexCellsBySlot(lowest.x, lowest.y, data.GridStep());
+    }
 
     // 4. Path grid.
     CreatePathGrid();
@@ -185,7 +192,116 @@ Cell* Board::GetCell(int _column, int _row) const {
     return column[static_cast<std::size_t>(_row)].Get();
 }
 
+void Board::IndexCellsBySlot(float _minX, float _minZ, float _step) {
+    const int columns = static_cast<int>(grid.size());
+    const int rows = grid.empty() ? 0 : static_cast<int>(grid.front().size());
+    indexMinX = _minX;
+    indexMinZ = _minZ;
+    indexStep = _step;
+    indexSlack = 0.0f;
+    slotStart.assign(static_cast<std::size_t>(columns * rows) + 1, 0);
+    slotCells.assign(cellList.size(), 0);
+    indexedPositions.assign(cellList.size(), glm::vec3(0.0f));
+    std::vector<int> slots(cellList.size(), -1);
+    for (std::size_t index = 0; index < cellList.size(); ++index) {
+        const Cell* cell = cellList[index].Get();
+        if (cell == nullptr) {
+            continue;
+        }
+        const glm::vec3 position = cell->GetTransform().GetPosition();
+        const int column = GridIndex(position.x, _minX, _step);
+        const int row = GridIndex(position.z, _minZ, _step);
+        if (column < 0 || row < 0 || column >= columns || row >= rows) {
+            continue;
+        }
+        indexedPositions[index] = position;
+        slots[index] = column * rows + row;
+        ++slotStart[static_cast<std::size_t>(slots[index]) + 1];
+        indexSlack =
+            std::max({indexSlack, std::fabs(position.x - (_minX + _step * static_cast<float>(column))),
+                      std::fabs(position.z - (_minZ + _step * static_cast<float>(row)))});
+    }
+    for (std::size_t slot = 1; slot < slotStart.size(); ++slot) {
+        slotStart[slot] += slotStart[slot - 1];
+    }
+    std::vector<int> filled(slotStart.begin(), slotStart.end() - 1);
+    for (std::size_t index = 0; index < cellList.size(); ++index) {
+        if (slots[index] >= 0) {
+            slotCells[static_cast<std::size_t>(filled[static_cast<std::size_t>(slots[index])]++)] =
+                static_cast<int>(index);
+        }
+    }
+    slotCells.resize(static_cast<std::size_t>(slotStart.back()));
+    // Room for rounding in the ring bounds below.
+    indexSlack += 1e-3f * std::fabs(_step) + 1e-4f;
+}
+
 Cell* Board::GetClosestCell(const glm::vec3& _position) const {
+    const int columns = static_cast<int>(grid.size());
+    const int rows = grid.empty() ? 0 : static_cast<int>(grid.front().size());
+    if (slotStart.size() != static_cast<std::size_t>(columns * rows) + 1 || columns == 0 || rows == 0 ||
+        !(indexStep > 0.0f) || slotCells.size() != cellList.size()) {
+        return GetClosestCellByScan(_position);
+    }
+    // Rings of slots around the position's slot: a cell k rings out lies at
+    // least (k - 1/2) steps away, less the slack, so the search stops once
+    // that exceeds the best distance found. Of equally near cells, the first
+    // in cellList wins, as in the scan.
+    const auto nearestSlot = [this](float _coordinate, float _lowest, int _count) {
+        const float steps =
+            std::clamp((_coordinate - _lowest) / indexStep, -1.0f, static_cast<float>(_count));
+        return std::clamp(static_cast<int>(std::nearbyint(steps)), 0, _count - 1);
+    };
+    const int centreColumn = nearestSlot(_position.x, indexMinX, columns);
+    const int centreRow = nearestSlot(_position.z, indexMinZ, rows);
+    Cell* closest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    int bestIndex = 0;
+    bool isMoved = false;
+    const auto visit = [&](int _column, int _row) {
+        if (_column < 0 || _row < 0 || _column >= columns || _row >= rows) {
+            return;
+        }
+        const std::size_t slot = static_cast<std::size_t>(_column * rows + _row);
+        for (int place = slotStart[slot]; place < slotStart[slot + 1]; ++place) {
+            const int index = slotCells[static_cast<std::size_t>(place)];
+            Cell* live = cellList[static_cast<std::size_t>(index)].Get();
+            if (live == nullptr) {
+                continue;
+            }
+            const glm::vec3 position = live->GetTransform().GetPosition();
+            isMoved = isMoved || position != indexedPositions[static_cast<std::size_t>(index)];
+            const float distance = glm::distance(_position, position);
+            if (distance < best || (distance == best && closest != nullptr && index < bestIndex)) {
+                best = distance;
+                closest = live;
+                bestIndex = index;
+            }
+        }
+    };
+    const int rings = std::max(columns, rows);
+    for (int ring = 0; ring <= rings; ++ring) {
+        if (closest != nullptr && (static_cast<float>(ring) - 0.5f) * indexStep - indexSlack > best) {
+            break;
+        }
+        if (ring == 0) {
+            visit(centreColumn, centreRow);
+            continue;
+        }
+        for (int column = centreColumn - ring; column <= centreColumn + ring; ++column) {
+            visit(column, centreRow - ring);
+            visit(column, centreRow + ring);
+        }
+        for (int row = centreRow - ring + 1; row < centreRow + ring; ++row) {
+            visit(centreColumn - ring, row);
+            visit(centreColumn + ring, row);
+        }
+    }
+    // Cells are not expected to move after the build; if one did, the rings' bounds do not hold.
+    return isMoved ? GetClosestCellByScan(_position) : closest;
+}
+
+Cell* Board::GetClosestCellByScan(const glm::vec3& _position) const {
     Cell* closest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const engine::Ref<Cell>& cell : cellList) {
@@ -215,17 +331,36 @@ PathCell* Board::GetClosestExit(const glm::vec3& _position) const {
     return closest;
 }
 
-std::vector<Cell*> Board::GetAvailableCells() const {
-    std::vector<Cell*> available;
-    for (const engine::Ref<Cell>& cell : cellList) {
-        // A cut cell is gone with its board object; only live cells can answer.
-        Cell* live = cell.Get();
-        if (live != nullptr && live->GetBoardObject() != nullptr &&
-            live->GetBoardObject()->boardObjectType == BoardObjectType::Character) {
-            available.push_back(live);
+std::vector<engine::Ref<Cell>> Board::GetAvailableCells() const {
+    std::vector<engine::Ref<Cell>> available;
+    for (std::size_t index = 0; index < cellList.size(); ++index) {
+        std::optional<BoardObjectType> type;
+        if (const Cell* live = cellList[index].Get()) {
+            if (const BoardObject* object = live->GetBoardObject()) {
+                type = object->boardObjectType;
+            }
+        } else if (index < cutObjectTypes.size()) {
+            type = cutObjectTypes[index];
+        }
+        // A cell without a board object has no character to offer: left out.
+        if (type == BoardObjectType::Character) {
+            available.push_back(cellList[index]);
         }
     }
     return available;
+}
+
+Piece* Board::TryGetPieceOfType(MatchType _matchType) {
+    TopBoard* top = topBoard.Get();
+    return top != nullptr ? top->TryGetPieceOfType(_matchType) : nullptr;
+}
+
+void Board::OnCellCut(const Cell& _cell) {
+    const BoardObject* object = _cell.GetBoardObject();
+    if (_cell.cellListIndex >= 0 && static_cast<std::size_t>(_cell.cellListIndex) < cutObjectTypes.size() &&
+        object != nullptr) {
+        cutObjectTypes[static_cast<std::size_t>(_cell.cellListIndex)] = object->boardObjectType;
+    }
 }
 
 void Board::OnAreaCut(CellList& _cellsToDestroy) {

@@ -29,6 +29,10 @@ void Cell::Awake() {
 
 void Cell::OnDestroy() {
     LevelEvents::Instance().onLevelDie.Unsubscribe(*this, &Cell::OnLevelDie);
+    // Its node is walkable from now on; the path grid counts the change.
+    if (pathCell != nullptr && pathCell->cell.Get() == this) {
+        pathCell->Empty();
+    }
 }
 
 void Cell::Start() {
@@ -181,6 +185,9 @@ MatchType Cell::GetMatchType() const {
 }
 
 Character* Cell::Cut() {
+    if (Board* board = boardLoader.Get()) {
+        board->OnCellCut(*this);
+    }
     Character* freed = nullptr;
     BoardObject* object = GetBoardObject();
     if (object != nullptr && object->boardObjectType == BoardObjectType::Character) {

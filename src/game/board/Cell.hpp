@@ -31,9 +31,10 @@ public:
     engine::Ref<engine::GameObject> leftBorder;
     int column = 0;
     int row = 0;
-    engine::Ref<Board> boardLoader;   // found among the parents when the cell starts
+    engine::Ref<Board> boardLoader; // found among the parents when the cell starts
     bool isLocked = false;
-    PathCell* pathCell = nullptr;     // node owned by the board's path grid
+    PathCell* pathCell = nullptr; // node owned by the board's path grid
+    int cellListIndex = -1;       // place in the board's cellList
 
     int GetColumn() const { return column; }
     int GetRow() const { return row; }

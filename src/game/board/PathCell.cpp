@@ -8,6 +8,13 @@ PathCell::PathCell(PathGrid& _grid, Cell* _cell, int _column, int _row, const gl
                    int _index)
     : position(_position), cell(_cell), grid(&_grid), column(_column), row(_row), index(_index) {}
 
+void PathCell::Empty() {
+    if (!cell.GetHandle().IsNull()) {
+        cell.Reset();
+        grid->OnNodeEmptied(*this);
+    }
+}
+
 PathCell* PathCell::UpCell() const {
     return grid->GetPathCell(column, row + 1);
 }

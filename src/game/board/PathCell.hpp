@@ -29,8 +29,8 @@ public:
     int Index() const { return index; }   // place in the owning grid's pathCells
     PathGrid& Grid() const { return *grid; }
 
-    // No cell, or its cell has been destroyed.
-    bool IsEmpty() const { return !cell; }
+    // No cell, or its cell has been destroyed. A node once empty stays empty.
+    bool IsEmpty() const { return cell.GetHandle().IsNull() || !cell; }
     float FCost() const { return gCost + hCost; }
 
     // Neighbours; nothing outside the grid.
@@ -39,8 +39,9 @@ public:
     PathCell* RightCell() const;
     PathCell* LeftCell() const;
 
-    // Frees the node at once, before its cut cell is actually destroyed.
-    void Empty() { cell.Reset(); }
+    // Frees the node at once, before its cut cell is actually destroyed; the
+    // cell's destruction frees it too.
+    void Empty();
 
 private:
     PathGrid* grid;

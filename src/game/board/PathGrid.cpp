@@ -2,13 +2,31 @@
 
 #include "game/board/Cell.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace game {
 
+std::uint64_t PathGrid::NextId() {
+    static std::uint64_t lastId = 0;
+    return ++lastId;
+}
+
+PathGrid::~PathGrid() {
+    for (const auto& [hooked, node] : hookedCells) {
+        if (Cell* cell = hooked.Get(); cell != nullptr && cell->pathCell == node) {
+            cell->pathCell = nullptr;
+        }
+    }
+}
+
 void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _step,
                       const CellLookup& _cellAt) {
+    MarkWalkableChanged();
+    latticeMinX = _minX;
+    latticeMinZ = _minZ;
+    latticeStep = _step;
     pathGrid.clear();
     for (int column = 0; column <= _columns + 1; ++column) {
         std::vector<PathCell*> columnCells;
@@ -22,6 +40,7 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
             PathCell* node = nodes.back().get();
             if (cell != nullptr) {
                 cell->pathCell = node;
+                hookedCells.emplace_back(engine::Ref<Cell>(cell), node);
             }
             columnCells.push_back(node);
             pathCells.push_back(node);
@@ -33,17 +52,86 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
     for (const std::vector<PathCell*>& columnCells : pathGrid) {
         lastRow.push_back(columnCells.back());
     }
+
+    paddedRows = _rows + 4;
+    padded.assign(static_cast<std::size_t>((_columns + 4) * paddedRows), nullptr);
+    walkable.assign(padded.size(), 0);
+    for (const std::vector<PathCell*>& columnCells : pathGrid) {
+        for (PathCell* node : columnCells) {
+            const std::size_t index = PaddedIndex(node->Column(), node->Row());
+            padded[index] = node;
+            walkable[index] = node->IsEmpty() ? 1 : 0;
+        }
+    }
+}
+
+void PathGrid::OnNodeEmptied(const PathCell& _node) {
+    if (IsInLattice(_node)) {
+        walkable[PaddedIndex(_node.Column(), _node.Row())] = 1;
+    }
+    MarkWalkableChanged();
 }
 
 PathCell* PathGrid::GetClosestPathCell(const glm::vec3& _position) const {
+    const auto distanceTo = [&_position](const PathCell& _node) {
+        const glm::vec3 offset = _position - _node.position;
+        return std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    };
+    const int columns = static_cast<int>(pathGrid.size());
+    const int rows = columns == 0 ? 0 : static_cast<int>(pathGrid.front().size());
+    if (pathCells.size() != static_cast<std::size_t>(columns * rows) || columns == 0 || rows == 0 ||
+        !(latticeStep > 0.0f)) {
+        // Nodes of an earlier build are still listed: the plain scan over all of them.
+        PathCell* closest = nullptr;
+        float closestDistance = std::numeric_limits<float>::max();
+        for (PathCell* node : pathCells) {
+            if (const float distance = distanceTo(*node); distance < closestDistance) {
+                closestDistance = distance;
+                closest = node;
+            }
+        }
+        return closest;
+    }
+    // The nodes sit on an exact lattice: rings of nodes around the nearest one,
+    // until a ring's least possible distance exceeds the best found; of equally
+    // near nodes the first in pathCells wins, as in a scan.
+    const auto nearest = [this](float _coordinate, float _lowest, int _count) {
+        const float steps =
+            std::clamp((_coordinate - _lowest) / latticeStep + 1.0f, -1.0f, static_cast<float>(_count));
+        return std::clamp(static_cast<int>(std::nearbyint(steps)), 0, _count - 1);
+    };
+    const int centreColumn = nearest(_position.x, latticeMinX, columns);
+    const int centreRow = nearest(_position.z, latticeMinZ, rows);
+    const float slack =
+        1e-3f * latticeStep + 1e-4f * (1.0f + std::fabs(latticeMinX) + std::fabs(latticeMinZ));
     PathCell* closest = nullptr;
     float closestDistance = std::numeric_limits<float>::max();
-    for (PathCell* node : pathCells) {
-        const glm::vec3 offset = _position - node->position;
-        const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-        if (distance < closestDistance) {
-            closestDistance = distance;
-            closest = node;
+    const auto visit = [&](int _column, int _row) {
+        if (PathCell* node = GetPathCell(_column, _row)) {
+            const float distance = distanceTo(*node);
+            if (distance < closestDistance ||
+                (distance == closestDistance && closest != nullptr && node->Index() < closest->Index())) {
+                closestDistance = distance;
+                closest = node;
+            }
+        }
+    };
+    const int rings = std::max(columns, rows);
+    for (int ring = 0; ring <= rings; ++ring) {
+        if (closest != nullptr && (static_cast<float>(ring) - 0.5f) * latticeStep - slack > closestDistance) {
+            break;
+        }
+        if (ring == 0) {
+            visit(centreColumn, centreRow);
+            continue;
+        }
+        for (int column = centreColumn - ring; column <= centreColumn + ring; ++column) {
+            visit(column, centreRow - ring);
+            visit(column, centreRow + ring);
+        }
+        for (int row = centreRow - ring + 1; row < centreRow + ring; ++row) {
+            visit(centreColumn - ring, row);
+            visit(centreColumn + ring, row);
         }
     }
     return closest;

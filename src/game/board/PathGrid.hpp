@@ -5,8 +5,10 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -24,6 +26,8 @@ public:
     using CellLookup = std::function<Cell*(int _column, int _row)>;
 
     PathGrid() = default;
+    // Unhooks the cells that still point at its nodes.
+    ~PathGrid();
     PathGrid(const PathGrid&) = delete; // nodes point back at their grid
     PathGrid& operator=(const PathGrid&) = delete;
 
@@ -51,12 +55,50 @@ public:
     // Every node ever made; node indices run below this.
     std::size_t NodeCount() const { return nodes.size(); }
 
+    // Changes whenever a node becomes walkable (or the grid is rebuilt), so a
+    // search that failed need not run again while it stays the same.
+    std::uint64_t WalkableVersion() const { return walkableVersion; }
+    void MarkWalkableChanged() { ++walkableVersion; }
+
+    // The current lattice with a border of one blocked position all around,
+    // column by column, for searches that step by index: up is +1, down -1,
+    // right +PaddedRows(), left -PaddedRows(). Walkable() mirrors IsEmpty of
+    // every node (a node becomes empty only through PathCell::Empty, which the
+    // cut and the cell's destruction call) and is 0 on the border.
+    int PaddedRows() const { return paddedRows; }
+    std::size_t PaddedIndex(int _column, int _row) const {
+        return static_cast<std::size_t>((_column + 1) * paddedRows + _row + 1);
+    }
+    const std::vector<std::uint8_t>& Walkable() const { return walkable; }
+    PathCell* AtPadded(std::size_t _index) const { return padded[_index]; }
+    // Whether a node is the one at its coordinates in the current lattice.
+    bool IsInLattice(const PathCell& _node) const {
+        return &_node.Grid() == this && GetPathCell(_node.Column(), _node.Row()) == &_node;
+    }
+    // Called by PathCell::Empty.
+    void OnNodeEmptied(const PathCell& _node);
+    // Unique among all grids of the process, for searches that remember a grid.
+    std::uint64_t Id() const { return id; }
+
     std::vector<std::vector<PathCell*>> pathGrid; // [column][row]
     std::vector<PathCell*> pathCells;             // every node, in creation order
     std::vector<PathCell*> lastRow;               // the exits: top row, left to right, corners included
 
 private:
     std::vector<std::unique_ptr<PathCell>> nodes;
+    // Every cell pointed at one of the nodes, even after the node was emptied.
+    std::vector<std::pair<engine::Ref<Cell>, const PathCell*>> hookedCells;
+    std::uint64_t walkableVersion = 0;
+    int paddedRows = 0;
+    // The lattice's placement, for the nearest-node lookup.
+    float latticeMinX = 0.0f; // x of column 1
+    float latticeMinZ = 0.0f; // z of row 1
+    float latticeStep = 0.0f;
+    std::vector<PathCell*> padded; // by padded index; null on the border
+    std::vector<std::uint8_t> walkable;
+    std::uint64_t id = NextId();
+
+    static std::uint64_t NextId();
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/blocks/Piece.hpp"
 #include "game/board/Board.hpp"
 #include "game/board/BoardData.hpp"
+#include "game/board/BoardEvents.hpp"
 #include "game/board/BoardObject.hpp"
 #include "game/board/Cell.hpp"
 #include "game/board/GridIndex.hpp"
@@ -10,7 +11,15 @@
 #include "game/board/TopCell.hpp"
 #include "game/character/Character.hpp"
 
+#include "engine/core/Random.hpp"
+
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using namespace game;
 using testing_support::GameHarness;
@@ -62,7 +71,8 @@ TEST(BoardBuild, HidesOnlyTheListedBordersAndCentresTheDockHoles) {
     Board* board = harness->FindComponent<Board>();
     using Edges = std::vector<Direction>;
     EXPECT_EQ(board->GetCell(0, 0)->GetHiddenEdges(), (Edges{Direction::Right}));
-    EXPECT_EQ(board->GetCell(1, 0)->GetHiddenEdges(), (Edges{Direction::Up, Direction::Left})); // Unknown ignored
+    EXPECT_EQ(board->GetCell(1, 0)->GetHiddenEdges(),
+              (Edges{Direction::Up, Direction::Left})); // Unknown ignored
     EXPECT_EQ(board->GetCell(2, 1)->GetHiddenEdges(), (Edges{Direction::Down}));
     EXPECT_TRUE(board->GetCell(0, 1)->GetHiddenEdges().empty());
     EXPECT_TRUE(board->GetCell(0, 0)->CanConnect(board->GetCell(1, 0)));
@@ -110,4 +120,94 @@ TEST(BoardData, OppositeOfASideAndOutOfRange) {
     } catch (const std::out_of_range& error) {
         EXPECT_NE(std::string(error.what()).find("dir"), std::string::npos);
     }
+}
+
+namespace {
+constexpr int kBoxed = 3;   // 3 x 3, one colour
+constexpr int kTwoRows = 4; // front pieces: Type1 in column 0, Type2 in column 1
+
+Cell* ClosestByScan(const Board& _board, const glm::vec3& _position) {
+    Cell* closest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const engine::Ref<Cell>& cell : _board.cellList) {
+        if (Cell* live = cell.Get()) {
+            const float distance = glm::distance(_position, live->GetTransform().GetPosition());
+            if (distance < best) {
+                best = distance;
+                closest = live;
+            }
+        }
+    }
+    return closest;
+}
+
+void CutNow(GameHarness& _harness, Board& _board, const std::vector<std::pair<int, int>>& _cells) {
+    CellList cut;
+    for (const auto& [column, row] : _cells) {
+        cut.emplace_back(_board.GetCell(column, row));
+    }
+    BoardEvents::Instance().SendOnAreaCut(cut);
+    _harness.Step(); // the cut takes effect at the end of the frame
+}
+} // namespace
+
+// The lookup goes through the grid; it must give what a scan of cellList
+// gives: centres, midpoints, corners of four and points far away, before and
+// after cuts, and nothing once every cell is cut.
+TEST(BoardBuild, ClosestCellMatchesAScanOfTheLiveCells) {
+    auto harness = GameHarness::ForLevel(kGap);
+    Board& board = *harness->FindComponent<Board>();
+    const float step = board.boardData->GridStep();
+    std::vector<glm::vec3> points;
+    for (const engine::Ref<Cell>& cell : board.cellList) {
+        const glm::vec3 centre = cell->GetTransform().GetPosition();
+        for (const glm::vec3 offset :
+             {glm::vec3(0.0f), glm::vec3(step / 2.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, step / 2.0f),
+              glm::vec3(step / 2.0f, 0.0f, step / 2.0f), glm::vec3(-step / 2.0f, 0.7f, -step * 1.5f),
+              glm::vec3(step * 2.5f, 0.0f, 0.0f)}) {
+            points.push_back(centre + offset);
+        }
+    }
+    engine::Random random(3);
+    for (int index = 0; index < 300; ++index) {
+        points.emplace_back(random.Range(-20.0f, 20.0f), random.Range(-2.0f, 2.0f),
+                            random.Range(-20.0f, 20.0f));
+    }
+    const auto expectScanResults = [&](const char* _when) {
+        for (const glm::vec3& point : points) {
+            ASSERT_EQ(board.GetClosestCell(point), ClosestByScan(board, point))
+                << _when << ": " << point.x << ", " << point.y << ", " << point.z;
+        }
+    };
+    expectScanResults("uncut");
+    CutNow(*harness, board, {{1, 0}, {1, 1}});
+    expectScanResults("middle column cut");
+    CutNow(*harness, board, {{0, 0}, {0, 1}, {2, 0}, {2, 1}});
+    expectScanResults("all cut");
+    EXPECT_EQ(board.GetClosestCell(glm::vec3(0.0f)), nullptr);
+}
+
+TEST(BoardBuild, AvailableCellsKeepCutCellsAsAbsentEntries) {
+    auto harness = GameHarness::ForLevel(kBoxed);
+    Board& board = *harness->FindComponent<Board>();
+    ASSERT_EQ(board.GetAvailableCells().size(), 9u);
+    const engine::Ref<Cell> corner(board.GetCell(0, 0));
+    CutNow(*harness, board, {{0, 0}});
+    const std::vector<engine::Ref<Cell>> available = board.GetAvailableCells();
+    ASSERT_EQ(available.size(), 9u);
+    EXPECT_EQ(available.front(), corner);
+    EXPECT_FALSE(available.front().IsAlive());
+    EXPECT_EQ(
+        std::count_if(available.begin(), available.end(), [](const auto& _cell) { return _cell.IsAlive(); }),
+        8);
+}
+
+TEST(BoardBuild, TryGetPieceOfTypeServesAndClaimsThroughTheTopBoard) {
+    auto harness = GameHarness::ForLevel(kTwoRows);
+    Board& board = *harness->FindComponent<Board>();
+    Piece* piece = board.TryGetPieceOfType(MatchType::Type2);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->WillBeCollected());
+    EXPECT_EQ(board.TryGetPieceOfType(MatchType::Type2), nullptr) << "claimed already";
+    EXPECT_EQ(board.TryGetPieceOfType(MatchType::Type5), nullptr) << "no such colour in front";
 }

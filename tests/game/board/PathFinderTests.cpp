@@ -148,33 +148,40 @@ std::optional<Path> Search(auto& _finder, TestBoard& _board, const EdgeCase& _ca
     return _finder.FindShortestPathToTargets(start, _board.pathGrid.lastRow);
 }
 
-// Snapshot of every node's working values, the parent as a node index.
-struct WorkingValues {
-    float gCost;
-    float hCost;
-    int parent;
-    friend bool operator==(const WorkingValues&, const WorkingValues&) = default;
-};
+// What a later search or a caller can read of the working values. A search
+// reads only its start's gCost, which adds the same amount to every cost it
+// compares and so changes none of its choices; a caller reads the parents
+// (RetracePath) and costs that one FindPath or PathExists has just written. So
+// two searches agree when they agree on the nodes that such a call wrote, on
+// each one's parent, hCost and gCost counted from the start's, and on the
+// finder's startCell and targetCell. What the searches toward the exits leave
+// on the nodes is read by nobody.
+constexpr float kUnwritten = -1.0f;
 
-std::vector<WorkingValues> WorkingValuesOf(const TestBoard& _board) {
-    std::vector<WorkingValues> values;
-    for (const PathCell* node : _board.pathGrid.pathCells) {
-        values.push_back({node->gCost, node->hCost, node->parentCell ? node->parentCell->Index() : -1});
+void MarkUnwritten(TestBoard& _board) {
+    for (PathCell* node : _board.pathGrid.pathCells) {
+        node->hCost = kUnwritten; // never read by a later search
     }
-    return values;
 }
 
-// The first node whose working values differ, or an empty text.
-std::string FirstDifference(const TestBoard& _ours, const TestBoard& _literal) {
-    const std::vector<WorkingValues> ours = WorkingValuesOf(_ours);
-    const std::vector<WorkingValues> literal = WorkingValuesOf(_literal);
-    for (std::size_t index = 0; index < ours.size(); ++index) {
-        if (!(ours[index] == literal[index])) {
+// The first node that the call wrote differently on the two boards, or an empty text.
+std::string FirstWrittenDifference(const TestBoard& _ours, const PathCell& _ourStart,
+                                   const TestBoard& _literal, const PathCell& _literalStart) {
+    for (std::size_t index = 0; index < _ours.pathGrid.pathCells.size(); ++index) {
+        const PathCell& our = *_ours.pathGrid.pathCells[index];
+        const PathCell& literal = *_literal.pathGrid.pathCells[index];
+        const bool isOurWritten = our.hCost != kUnwritten;
+        const bool isLiteralWritten = literal.hCost != kUnwritten;
+        const int ourParent = our.parentCell ? our.parentCell->Index() : -1;
+        const int literalParent = literal.parentCell ? literal.parentCell->Index() : -1;
+        if (isOurWritten != isLiteralWritten ||
+            (isOurWritten && (our.gCost - _ourStart.gCost != literal.gCost - _literalStart.gCost ||
+                              our.hCost != literal.hCost || ourParent != literalParent))) {
             std::ostringstream text;
-            const PathCell& node = *_ours.pathGrid.pathCells[index];
-            text << "node (" << node.Column() << ", " << node.Row() << "): g " << ours[index].gCost << " vs "
-                 << literal[index].gCost << ", h " << ours[index].hCost << " vs " << literal[index].hCost
-                 << ", parent " << ours[index].parent << " vs " << literal[index].parent;
+            text << "node (" << our.Column() << ", " << our.Row() << "): written " << isOurWritten << " vs "
+                 << isLiteralWritten << ", g " << our.gCost - _ourStart.gCost << " vs "
+                 << literal.gCost - _literalStart.gCost << ", h " << our.hCost << " vs " << literal.hCost
+                 << ", parent " << ourParent << " vs " << literalParent;
             return text.str();
         }
     }
@@ -305,7 +312,7 @@ TEST(PathFinder, PathExistsTellsWhetherAnyTargetCanBeReached) {
 // Random boards, each searched several times in a row by two characters, so
 // that every search starts from the working values the earlier ones left. Ours
 // and the reference run on twin boards and must agree on every result and on
-// every node's working values after every search.
+// every value read afterwards (see FirstWrittenDifference).
 TEST(PathFinder, MatchesThePlainSearchOnRandomBoards) {
     int foundCount = 0;
     int failedCount = 0;
@@ -364,6 +371,8 @@ TEST(PathFinder, MatchesThePlainSearchOnRandomBoards) {
             LiteralPathFinder& literalFinder = literalFinders[character];
 
             const int kind = random.Range(0, 10);
+            MarkUnwritten(ours);
+            MarkUnwritten(literal);
             if (kind < 6) {
                 const std::optional<Path> path =
                     finder.FindShortestPathToTargets(ourStart, ours.pathGrid.lastRow);
@@ -381,7 +390,9 @@ TEST(PathFinder, MatchesThePlainSearchOnRandomBoards) {
                 ASSERT_EQ(finder.PathExists(ourStart, ourTargets),
                           literalFinder.PathExists(literalStart, literalTargets));
             }
-            ASSERT_EQ(FirstDifference(ours, literal), "");
+            if (kind >= 8) {
+                ASSERT_EQ(FirstWrittenDifference(ours, ourStart, literal, literalStart), "");
+            }
             ASSERT_EQ(CoordinatesOf(finder.targetCell), CoordinatesOf(literalFinder.targetCell));
             ASSERT_EQ(CoordinatesOf(finder.startCell), CoordinatesOf(literalFinder.startCell));
         }
@@ -389,4 +400,82 @@ TEST(PathFinder, MatchesThePlainSearchOnRandomBoards) {
     // Both outcomes of a character's attempt must have been compared often.
     EXPECT_GT(foundCount, 300);
     EXPECT_GT(failedCount, 50);
+}
+
+// A waiting character's retries: the same start and exits again and again,
+// the board sometimes changed in between (a node emptied, a cell destroyed,
+// or a cell only marked for destruction, which changes nothing yet).
+TEST(PathFinder, RetriesOfAWaitingCharacterMatchThePlainSearch) {
+    int waitedCount = 0;
+    int freedCount = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        engine::Random random(seed);
+        const int columns = random.Range(2, 10);
+        const int rows = random.Range(2, 10);
+        TestBoard ours(columns, rows);
+        TestBoard literal(columns, rows);
+        engine::HeadlessDriver ourDriver(ours.scene);
+        engine::HeadlessDriver literalDriver(literal.scene);
+        const Coordinates start{random.Range(0, columns), random.Range(0, rows)};
+        ours.Cut(start.first, start.second);
+        literal.Cut(start.first, start.second);
+        PathFinder& finder = ours.AddFinder();
+        LiteralPathFinder literalFinder;
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", attempt " + std::to_string(attempt));
+            const std::optional<Path> path = finder.FindShortestPathToTargets(
+                ours.NodeOfCell(start.first, start.second), ours.pathGrid.lastRow);
+            ASSERT_EQ(CoordinatesOf(path),
+                      CoordinatesOf(literalFinder.FindShortestPathToTargets(
+                          literal.NodeOfCell(start.first, start.second), literal.pathGrid.lastRow)));
+            ASSERT_EQ(CoordinatesOf(finder.targetCell), CoordinatesOf(literalFinder.targetCell));
+            ASSERT_EQ(CoordinatesOf(finder.startCell), CoordinatesOf(literalFinder.startCell));
+            ++(path ? freedCount : waitedCount);
+            const Coordinates cell{random.Range(0, columns), random.Range(0, rows)};
+            const int change = random.Range(0, 5);
+            if (change == 0) {
+                ours.Cut(cell.first, cell.second);
+                literal.Cut(cell.first, cell.second);
+            } else if (change == 1) {
+                ours.Cut(cell.first, cell.second, CutBy::DestroyingTheCell);
+                literal.Cut(cell.first, cell.second, CutBy::DestroyingTheCell);
+            } else if (change == 2 && ours.Slot(cell.first, cell.second).IsAlive()) {
+                ours.scene.Destroy(ours.Slot(cell.first, cell.second)->GetGameObject());
+                literal.scene.Destroy(literal.Slot(cell.first, cell.second)->GetGameObject());
+                if (random.Value() < 0.5f) {
+                    ourDriver.StepFrame(); // the destruction takes effect
+                    literalDriver.StepFrame();
+                }
+            }
+        }
+    }
+    EXPECT_GT(waitedCount, 300);
+    EXPECT_GT(freedCount, 300);
+}
+
+TEST(PathFinder, PathExistsWithoutTargetsStillResetsTheStartAndSearchesItsRegion) {
+    TestBoard ours(3, 3);
+    TestBoard literal(3, 3);
+    for (TestBoard* board : {&ours, &literal}) {
+        board->Cut(1, 1);
+        board->Cut(1, 0);
+        PathCell& start = board->NodeOfCell(1, 1);
+        start.gCost = 5.0f;
+        start.hCost = 3.0f;
+        start.parentCell = &board->Node(0, 0);
+    }
+    PathFinder& finder = ours.AddFinder();
+    LiteralPathFinder literalFinder;
+    EXPECT_FALSE(finder.PathExists(ours.NodeOfCell(1, 1), {}));
+    EXPECT_FALSE(literalFinder.PathExists(literal.NodeOfCell(1, 1), {}));
+    for (TestBoard* board : {&ours, &literal}) {
+        const PathCell& start = board->NodeOfCell(1, 1);
+        EXPECT_EQ(start.gCost, 0.0f);
+        EXPECT_EQ(start.hCost, 0.0f);
+        EXPECT_EQ(start.parentCell, nullptr);
+        // The cell below is reached from the start, and from there the ring.
+        EXPECT_EQ(board->NodeOfCell(1, 0).parentCell, &start);
+        EXPECT_EQ(board->NodeOfCell(1, 0).gCost, 1.0f);
+        EXPECT_EQ(board->Node(2, 0).gCost, 2.0f);
+    }
 }

@@ -3,9 +3,12 @@
 #include "support/TestBoard.hpp"
 
 #include "engine/core/HeadlessDriver.hpp"
+#include "engine/core/Random.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -177,4 +180,42 @@ TEST(PathGrid, ASecondBuildReplacesTheGridAndExitsButKeepsEveryNodeInPathCells) 
     EXPECT_EQ(grid.GetPathCell(0, 0), grid.pathCells[9]);
     EXPECT_EQ(grid.GetPathCell(0, 0)->Index(), 9);
     EXPECT_EQ(grid.lastRow.size(), 4u);
+}
+
+// The lookup goes through the lattice; it must give what a scan of pathCells
+// gives, ties and points far outside included.
+TEST(PathGrid, ClosestPathCellMatchesAScanOfEveryNode) {
+    PathGrid grid;
+    grid.Create(5, 4, -2.3f, 1.7f, 1.1f, [](int, int) { return nullptr; });
+    const auto scan = [&grid](const glm::vec3& _position) {
+        PathCell* closest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (PathCell* node : grid.pathCells) {
+            const glm::vec3 offset = _position - node->position;
+            const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+            if (distance < best) {
+                best = distance;
+                closest = node;
+            }
+        }
+        return closest;
+    };
+    std::vector<glm::vec3> points;
+    // Node centres, midpoints between neighbours and the centres of squares of four.
+    for (const PathCell* node : grid.pathCells) {
+        for (const glm::vec3 offset :
+             {glm::vec3(0.0f), glm::vec3(0.55f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.55f),
+              glm::vec3(0.55f, 0.0f, 0.55f), glm::vec3(-0.55f, 2.0f, -0.55f)}) {
+            points.push_back(node->position + offset);
+        }
+    }
+    engine::Random random(7);
+    for (int index = 0; index < 500; ++index) {
+        points.emplace_back(random.Range(-30.0f, 30.0f), random.Range(-3.0f, 3.0f),
+                            random.Range(-30.0f, 30.0f));
+    }
+    for (const glm::vec3& point : points) {
+        EXPECT_EQ(grid.GetClosestPathCell(point), scan(point))
+            << point.x << ", " << point.y << ", " << point.z;
+    }
 }
