@@ -214,8 +214,9 @@ std::string Count(int _count, const std::string& _thing) {
 }
 
 // A character is spent on the piece it collects, so a colour with more pieces
-// than characters can never clear the top board: the level is neither won nor,
-// once the board runs out of cells, lost. Names the first piece left over.
+// than characters can never clear the top board: unless the dock or the
+// deadline row loses it, the level sits with pieces left and no cell to cut.
+// Names the first piece left over.
 void CheckEnoughCharacters(const BoardLayout& _layout, std::vector<LayoutProblem>& _problems) {
     std::map<MatchType, int> characterCount;
     for (const EditorCharacterData& character : _layout.charactersData) {
