@@ -70,9 +70,6 @@ int main(int _argc, char** _argv) {
     for (const std::string& failure : checker.Failures()) {
         std::cout << failure << "\n";
     }
-    for (const std::string& warning : checker.Warnings()) {
-        std::cout << warning << "\n";
-    }
     std::cout << checker.Checked() << " level file(s) checked, " << checker.Failures().size()
               << " failure(s)\n";
     return checker.Failures().empty() ? 0 : 1;

@@ -123,9 +123,6 @@ void LevelChecker::CheckFile(const std::filesystem::path& _file) {
     for (const LayoutProblem& problem : LayoutChecker::Check(layout, skin)) {
         failures.push_back(problem.Describe(file));
     }
-    for (const LayoutProblem& problem : LayoutChecker::FindUnwinnable(layout)) {
-        warnings.push_back("warning: " + problem.Describe(file));
-    }
 }
 
 } // namespace game

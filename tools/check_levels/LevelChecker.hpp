@@ -30,8 +30,6 @@ public:
     void CheckFile(const std::filesystem::path& _file);
 
     const std::vector<std::string>& Failures() const { return failures; }
-    // Levels that can never be won (a colour with more pieces than characters): said, not failed.
-    const std::vector<std::string>& Warnings() const { return warnings; }
     int Checked() const { return checked; }
 
 private:
@@ -43,7 +41,6 @@ private:
     const GameSkin* skin = nullptr;
     std::vector<std::filesystem::path> listed;
     std::vector<std::string> failures;
-    std::vector<std::string> warnings;
     int checked = 0;
 };
 

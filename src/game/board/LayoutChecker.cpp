@@ -209,6 +209,35 @@ std::vector<std::pair<int, int>> IndexPositions(const std::vector<glm::vec3>& _p
     return slots;
 }
 
+std::string Count(int _count, const std::string& _thing) {
+    return std::to_string(_count) + " " + _thing + (_count == 1 ? "" : "s");
+}
+
+// A character is spent on the piece it collects, so a colour with more pieces
+// than characters can never clear the top board: unless the dock or the
+// deadline row loses it, the level sits with pieces left and no cell to cut.
+// Names the first piece left over.
+void CheckEnoughCharacters(const BoardLayout& _layout, std::vector<LayoutProblem>& _problems) {
+    std::map<MatchType, int> characterCount;
+    for (const EditorCharacterData& character : _layout.charactersData) {
+        ++characterCount[character.matchType];
+    }
+    std::map<MatchType, int> pieceCount;
+    std::map<MatchType, std::size_t> firstLeftOver;
+    for (std::size_t index = 0; index < _layout.piecesData.size(); ++index) {
+        const MatchType colour = _layout.piecesData[index].matchType;
+        if (++pieceCount[colour] == characterCount[colour] + 1) {
+            firstLeftOver[colour] = index;
+        }
+    }
+    for (const auto& [colour, index] : firstLeftOver) {
+        _problems.push_back({Record("piecesData", index), "enough characters",
+                             ToString(colour) + ": " + Count(pieceCount[colour], "piece") + " but " +
+                                 Count(characterCount[colour], "character") +
+                                 ", so the level can never be won"});
+    }
+}
+
 } // namespace
 
 std::string LayoutProblem::Describe(const std::string& _file) const {
@@ -390,6 +419,7 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         }
     }
 
+    CheckEnoughCharacters(_layout, problems);
     CheckCameraView(_layout, problems);
 
     // Skin templates for every colour used.
@@ -413,27 +443,6 @@ std::vector<LayoutProblem> LayoutChecker::Check(const BoardLayout& _layout, cons
         }
         if (_layout.dockCellsNb >= 1 && _skin->GetDockCell() == nullptr) {
             problems.push_back({"board", "skin templates", "the skin has no dock-hole template"});
-        }
-    }
-    return problems;
-}
-
-std::vector<LayoutProblem> LayoutChecker::FindUnwinnable(const BoardLayout& _layout) {
-    std::map<MatchType, int> pieceCount;
-    std::map<MatchType, int> characterCount;
-    for (const EditorPieceData& piece : _layout.piecesData) {
-        ++pieceCount[piece.matchType];
-    }
-    for (const EditorCharacterData& character : _layout.charactersData) {
-        ++characterCount[character.matchType];
-    }
-    std::vector<LayoutProblem> problems;
-    for (const auto& [colour, count] : pieceCount) {
-        if (count > characterCount[colour]) {
-            problems.push_back({"board.piecesData", "enough characters",
-                                ToString(colour) + ": " + std::to_string(count) + " pieces but " +
-                                    std::to_string(characterCount[colour]) +
-                                    " characters, so the level can never be won"});
         }
     }
     return problems;

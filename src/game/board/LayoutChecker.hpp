@@ -18,8 +18,9 @@ struct LayoutProblem {
     std::string Describe(const std::string& _file) const;
 };
 
-// Checks a layout against the rules the board build relies on, and that
-// everything lies in the camera's view. Sizes and counts are bounded first, so
+// Checks a layout against the rules the board build relies on, that every
+// colour has a character for each of its pieces, and that everything lies in
+// the camera's view. Sizes and counts are bounded first, so
 // neither the checks nor the build can run out of memory or time. With a
 // skin, also checks that the skin has a template for every colour used.
 class LayoutChecker {
@@ -32,11 +33,6 @@ public:
     static constexpr float kMinStep = 0.01f;  // grid and top steps
 
     static std::vector<LayoutProblem> Check(const BoardLayout& _layout, const GameSkin* _skin = nullptr);
-    // Colours with more pieces than characters: such a level can never be
-    // won, only lost (as the loss fixtures of the tests are) or, if it cannot
-    // be lost either, left with pieces and no cell. Not refused, since a
-    // level meant to be lost is sound; the level checker warns.
-    static std::vector<LayoutProblem> FindUnwinnable(const BoardLayout& _layout);
 };
 
 } // namespace game

@@ -33,11 +33,22 @@ std::string FirstProblem(const std::function<void(nlohmann::json&)>& _breakIt) {
 
 } // namespace
 
-TEST(LayoutChecker, AcceptsTheTestLevels) {
-    for (const char* name :
-         {"Straight", "DockFull", "Deadline", "Boxed", "TwoRows", "Borders", "Gap", "Hidden"}) {
-        EXPECT_TRUE(LayoutChecker::Check(LayoutReader::Read(ReadLevel(name), name)).empty()) << name;
+TEST(LayoutChecker, AcceptsEveryTestLevel) {
+    int checked = 0;
+    for (const std::filesystem::path& folder :
+         {testing_support::TestDataDirectory() / "Levels",
+          std::filesystem::path(SNIPWALK_SOURCE_DIR) / "tests" / "window" / "data"}) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            nlohmann::json level;
+            std::ifstream(file.path()) >> level;
+            for (const LayoutProblem& problem :
+                 LayoutChecker::Check(LayoutReader::Read(level, file.path().string()))) {
+                ADD_FAILURE() << problem.Describe(file.path().string());
+            }
+            ++checked;
+        }
     }
+    EXPECT_GE(checked, 18);
 }
 
 TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEachBrokenLayout) {
@@ -104,6 +115,13 @@ TEST(LayoutChecker, NamesTheRecordAndTheRuleOfEachBrokenLayout) {
              }
          },
          "Straight.json: board.cellsData[0]: fits the camera"},
+        {"a piece of a colour no character has",
+         [](nlohmann::json& _board) { _board["piecesData"][1]["matchType"] = "Type2"; },
+         "Straight.json: board.piecesData[1]: enough characters: Type2: 1 piece but 0 characters, so the "
+         "level can never be won"},
+        {"more pieces of a colour than its characters",
+         [](nlohmann::json& _board) { _board["charactersData"][0]["matchType"] = "Type4"; },
+         "Straight.json: board.piecesData[1]: enough characters: Type1: 2 pieces but 1 character"},
         {"three corner flags",
          [](nlohmann::json& _board) {
              _board["cellsData"][0]["diagonalNeighbours"] = {true, false, true};
@@ -241,33 +259,41 @@ TEST(LevelLoader, RefusesALevelOutsideTheCameraView) {
     EXPECT_NE(log.lines.back().find("fits the camera"), std::string::npos) << log.lines.back();
 }
 
-TEST(LayoutChecker, NamesEachColourWithMorePiecesThanCharacters) {
-    struct Case {
-        const char* level;
-        std::vector<std::string> details;
-    };
-    const std::vector<Case> cases{
-        {"Straight", {}},
-        {"DockFull", {"Type3: 2 pieces but 0 characters, so the level can never be won"}},
-        {"TwoRows", {"Type2: 6 pieces but 2 characters, so the level can never be won"}},
-    };
-    for (const Case& entry : cases) {
-        std::vector<std::string> details;
-        for (const LayoutProblem& problem :
-             LayoutChecker::FindUnwinnable(LayoutReader::Read(ReadLevel(entry.level), entry.level))) {
-            EXPECT_EQ(problem.record, "board.piecesData");
-            details.push_back(problem.detail);
+TEST(LayoutChecker, NamesEachColourWithMorePiecesThanCharactersOnce) {
+    nlohmann::json level = ReadLevel("TwoRows");
+    for (nlohmann::json& piece : level["board"]["piecesData"]) {
+        if (piece["matchType"] == "Type2") {
+            piece["matchType"] = "Type5";
         }
-        EXPECT_EQ(details, entry.details) << entry.level;
     }
+    level["board"]["piecesData"][0]["matchType"] = "Type6";
+    std::vector<std::string> found;
+    for (const LayoutProblem& problem : LayoutChecker::Check(LayoutReader::Read(level, "TwoRows.json"))) {
+        found.push_back(problem.Describe("TwoRows.json"));
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "TwoRows.json: board.piecesData[1]: enough characters: Type5: 6 pieces but 0 "
+                         "characters, so the level can never be won",
+                         "TwoRows.json: board.piecesData[0]: enough characters: Type6: 1 piece but 0 "
+                         "characters, so the level can never be won",
+                     }));
 }
 
-TEST(LayoutChecker, EveryShippedLevelCanBeWon) {
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(SNIPWALK_SOURCE_DIR) /
-                                                                "assets" / "Levels")) {
-        nlohmann::json level;
-        std::ifstream(file.path()) >> level;
-        EXPECT_TRUE(LayoutChecker::FindUnwinnable(LayoutReader::Read(level, file.path().string())).empty())
-            << file.path();
-    }
+TEST(LevelLoader, RefusesALevelWhoseBoardWouldEmptyWithPiecesLeft) {
+    PatchedAssets assets("Levels/Straight", [](nlohmann::json& _level) {
+        _level["board"]["piecesData"][0]["matchType"] = "Type3";
+    });
+    HarnessSettings settings;
+    settings.assets = assets.Path();
+    LogCapture log;
+    GameHarness harness(settings);
+    harness.Step(5);
+    EXPECT_EQ(LevelLoader::Instance()->GetCreatedLevel(), nullptr);
+    ASSERT_FALSE(log.lines.empty());
+    const std::string& message = log.lines.back();
+    EXPECT_NE(message.find("Level refused"), std::string::npos) << message;
+    EXPECT_NE(message.find("Straight.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("board.piecesData[0]: enough characters: Type3: 1 piece but 0 characters"),
+              std::string::npos)
+        << message;
 }
