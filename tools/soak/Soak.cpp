@@ -20,9 +20,12 @@
 #include "game/core/GameSession.hpp"
 #include "game/core/GameplayCamera.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
@@ -33,7 +36,6 @@
 namespace {
 
 constexpr float kDeltaTime = 1.0f / 60.0f;
-constexpr int kShippedLevels = 10;
 
 struct Options {
     int levels = 500;
@@ -41,6 +43,17 @@ struct Options {
     float levelSeconds = 600.0f;
     std::filesystem::path assets = SNIPWALK_SOAK_ASSETS_DIR;
 };
+
+// How many levels the level list names; the bot plays them in turn.
+int ShippedLevelCount(const std::filesystem::path& _assets) {
+    std::ifstream file(_assets / "Settings" / "Levels" / "Default.json");
+    const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
+    if (!list.is_object() || !list.contains("levelPrefabs") || !list["levelPrefabs"].is_array() ||
+        list["levelPrefabs"].empty()) {
+        return 0;
+    }
+    return static_cast<int>(list["levelPrefabs"].size());
+}
 
 struct Totals {
     int levels = 0;
@@ -261,8 +274,14 @@ int main(int _argc, char** _argv) {
     Totals totals;
     double gameSeconds = 0.0;
     const auto started = std::chrono::steady_clock::now();
+    const int shippedLevels = ShippedLevelCount(options.assets);
+    if (shippedLevels == 0) {
+        std::cerr << "snipwalk_soak: " << (options.assets / "Settings/Levels/Default.json").string()
+                  << ": levelPrefabs: no level listed\n";
+        return 2;
+    }
     for (int level = 0; level < options.levels; ++level) {
-        const int savedLevel = level % kShippedLevels;
+        const int savedLevel = level % shippedLevels;
         const unsigned seed = options.seed * 100003u + static_cast<unsigned>(level);
         const std::filesystem::path save = saves / std::to_string(level);
         std::filesystem::create_directories(save);
