@@ -8,6 +8,8 @@
 #include "game/core/Hearts.hpp"
 #include "game/core/SavedData.hpp"
 #include "game/levels/LevelEvents.hpp"
+#include "game/ui/core/MenuPage.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 namespace game {
 namespace {
@@ -57,10 +59,6 @@ engine::Routine GameManager::MoveToScreen() {
     LevelEvents::Instance().SendOnStartLevel(false);
 }
 
-void GameManager::OpenMainPage() {
-    if (mainPageOpener) {
-        mainPageOpener();
-    }
-}
+void GameManager::OpenMainPage() { UIManager::Instance()->MainPage().Open(); }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
-#include <functional>
 
 namespace game {
 
@@ -27,9 +26,6 @@ public:
     // loading), then decides once the lives are loaded.
     void LoadLandingScreen();
 
-    // How the main page is opened; the interface installs it.
-    void SetMainPageOpener(std::function<void()> _opener) { mainPageOpener = std::move(_opener); }
-
 protected:
     void Awake() override;
     void Start() override;
@@ -41,7 +37,6 @@ private:
     Hearts* hearts = nullptr;             // components of this object: they live as long as it does
     HapticPlayer* hapticPlayer = nullptr;
     AudioPlayer* audioPlayer = nullptr;
-    std::function<void()> mainPageOpener;
 };
 
 } // namespace game
