@@ -20,7 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 77
 fi
 for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "screens window test: $tool is missing"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "window test: screens: $tool is missing"; exit 1; }
 done
 
 work="$(mktemp -d)"
@@ -38,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-    echo "screens window test FAILED: $*"
+    echo "window test: screens: FAILED: $*"
     for log in "$work"/*.err; do
         [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 30 "$log"; }
     done
@@ -197,5 +197,5 @@ grep -q '"Hearts": 3' <<<"$saved" || fail "expected 3 lives saved: $saved"
 grep -q '"CurrentLevel": 1' <<<"$saved" || fail "expected level 2 saved: $saved"
 coins="$(sed -n 's/.*"SoftCurrency": \([0-9]*\).*/\1/p' <<<"$saved")"
 [ "$coins" -gt 50 ] && [ "$coins" -le 80 ] || fail "expected 50 coins and some of the reward, found $coins"
-echo "screens window test: main page, refill, level 1 won with $((coins - 50)) reward coins, level 2 lost and tried again, settings, heart warning, quit"
-echo "screens window test: passed"
+echo "window test: screens: main page, refill, level 1 won with $((coins - 50)) reward coins, level 2 lost and tried again, settings, heart warning, quit"
+echo "window test: screens: passed"
