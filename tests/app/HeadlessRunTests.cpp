@@ -360,3 +360,50 @@ TEST(HeadlessRun, FromTheMainPageTapUiOnPlayStartsTheLevel) {
                                                 "start", "created", "screen:GameplayPage"}));
     EXPECT_EQ(json["labels"]["InterfaceRoot/GameplayPage/TopBar/Level"], "Lv 101");
 }
+
+TEST(HeadlessRun, TheShippedGamePlaysFromNoLivesThroughAWinALossAndLeavingALevel) {
+    TemporaryDirectory directory;
+    const std::filesystem::path save = directory.Path() / "save";
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "preferences.json")
+        << "{\"CurrentLevel\": 0, \"Hearts\": 0, \"SoftCurrency\": 300}\n";
+    const std::string input =
+        Write(directory, "flow.jsonl",
+              "{\"tap_ui\": \"MainPage/Play\"}\n"
+              "{\"tap_ui\": \"OutOfLivesPopup/Panel/Refill\"}\n{\"wait\": 0.5}\n"
+              "{\"drag\": [\"C0_R1\", \"C1_R1\", \"C2_R1\"]}\n{\"settle\": 10}\n"
+              "{\"drag\": [\"C0_R0\", \"C1_R0\", \"C2_R0\"]}\n{\"settle\": 10}\n{\"wait\": 1.5}\n"
+              "{\"tap_ui\": \"LevelWinPopup/Panel/Reward\"}\n{\"wait\": 3}\n"
+              "{\"drag\": [\"C0_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C1_R0\"]}\n{\"settle\": 10}\n"
+              "{\"drag\": [\"C2_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C0_R1\"]}\n{\"settle\": 10}\n"
+              "{\"wait\": 1.5}\n{\"tap_ui\": \"LevelDiePopup/Panel/TryAgain\"}\n{\"wait\": 0.5}\n"
+              "{\"tap_ui\": \"TopBar/Pause\"}\n{\"tap_ui\": \"SettingsPopup/Panel/Home\"}\n"
+              "{\"tap_ui\": \"HeartWarningPopup/Panel/Quit\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result = RunCommand({"--save-dir", save.string(), "--input", input, "--seconds", "0.2",
+                                         "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    std::vector<std::string> screens;
+    for (const nlohmann::json& event : json["events"]) {
+        if (event["event"] == "screen") {
+            const std::string page = event["page"].is_null() ? "-" : event["page"].get<std::string>();
+            const std::string popup = event["popup"].is_null() ? "-" : event["popup"].get<std::string>();
+            if (screens.empty() || screens.back() != page + "+" + popup) {
+                screens.push_back(page + "+" + popup);
+            }
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"MainPage+-", "MainPage+OutOfLivesPopup", "GameplayPage+-",
+                                                 "GameplayPage+LevelWinPopup", "GameplayPage+-",
+                                                 "GameplayPage+LevelDiePopup", "GameplayPage+-",
+                                                 "GameplayPage+SettingsPopup",
+                                                 "GameplayPage+HeartWarningPopup", "MainPage+-"}));
+    EXPECT_EQ(json["wins"], 1);
+    EXPECT_EQ(json["losses"], 1);
+    EXPECT_EQ(json["saved"]["SoftCurrency"], 80); // 300 - 250 for the refill + 30 reward coins
+    EXPECT_EQ(json["saved"]["Hearts"], 3);        // refilled to 5, one lost, one for leaving
+    EXPECT_EQ(json["saved"]["CurrentLevel"], 1);
+    EXPECT_EQ(json["labels"]["InterfaceRoot/MainPage/TopBar/Hearts/Count"], "3");
+    EXPECT_EQ(json["labels"]["InterfaceRoot/MainPage/TopBar/Coins/Count"], "80");
+}
