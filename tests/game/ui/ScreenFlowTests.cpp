@@ -419,3 +419,30 @@ TEST(Screens, TheTypedLevelStartsThatLevelAndRefusesNumbersBelowOne) {
     EXPECT_EQ(SavedData::Instance().GetCurrentLevel(), 11);
     EXPECT_EQ(screens.Text("TopBar/Level"), "Lv 12");
 }
+
+TEST(Screens, AHeartWarningRetryWithOneLifeTakesItAndAsksForLives) {
+    auto harness = GameHarness::ForLevel(
+        kStraight, WithSave([](engine::PreferencesStore& _store) { _store.SetInt("Hearts", 1); }));
+    ScreenDriver screens(*harness);
+    UIManager::Instance()->HeartWarningPopup().Open(true);
+    harness->Step(); // the popup reads its payload when it starts
+    EXPECT_TRUE(screens.IsShown("HeartWarningPopup/Panel/Retry"));
+    EXPECT_FALSE(screens.IsShown("HeartWarningPopup/Panel/Quit"));
+    ASSERT_TRUE(screens.Tap("HeartWarningPopup/Panel/Retry"));
+    harness->Step(2);
+    EXPECT_EQ(LivesLeft(), 0);
+    EXPECT_EQ(screens.Popup(), "OutOfLivesPopup");
+    EXPECT_TRUE(UIManager::Instance()->outOfLivesPopup->PayloadFlag());
+}
+
+TEST(Screens, WithVibrationSwitchedOffALossPlaysNoVibration) {
+    auto harness = GameHarness::ForLevel(kDockFull);
+    ScreenDriver screens(*harness);
+    ASSERT_TRUE(screens.Tap("TopBar/Pause"));
+    ASSERT_TRUE(screens.Tap("Vibration/Switch"));
+    ASSERT_TRUE(screens.Tap("SettingsPopup/Panel/Resume"));
+    harness->haptics->playbacks.clear();
+    Lose(*harness);
+    ASSERT_TRUE(screens.WaitForPopup("LevelDiePopup", 300));
+    EXPECT_TRUE(harness->haptics->playbacks.empty());
+}
