@@ -21,6 +21,7 @@
 #include "game/ui/mainpage/MainMenu.hpp"
 #include "game/ui/mainpage/UILevel.hpp"
 #include "game/ui/outoflives/OutOfLivesPopup.hpp"
+#include "game/ui/settings/HapticButton.hpp"
 #include "game/ui/settings/SettingsPopup.hpp"
 #include "game/ui/settings/SoundButton.hpp"
 
