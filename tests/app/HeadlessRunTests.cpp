@@ -14,7 +14,6 @@
 
 using namespace game;
 using testing_support::TemporaryDirectory;
-using testing_support::TestDataDirectory;
 
 namespace {
 
@@ -189,7 +188,7 @@ TEST(HeadlessRun, AnOutOfRangeNumberInTheInputExitsWithTwoNamingFileLineAndField
     TemporaryDirectory directory;
     const std::string input = Write(directory, "huge.jsonl", "{\"wait\": 0.5}\n{\"settle\": 1e400}\n");
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--input", input});
+                                         testing_support::TestAssets().string(), "--input", input});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("huge.jsonl:2: json: not valid JSON (number overflow parsing '1e400')"),
               std::string::npos)
@@ -206,7 +205,7 @@ TEST(HeadlessRun, AFailingSaveIsAWarningAndUnsavedValuesAreNotListedAsSaved) {
     const std::string input = Write(directory, "win.jsonl", "{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result =
-        RunCommand({"--save-dir", save.string(), "--assets", TestDataDirectory().string(), "--input", input,
+        RunCommand({"--save-dir", save.string(), "--assets", testing_support::TestAssets().string(), "--input", input,
                     "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_NE(result.errors.find("could not be saved"), std::string::npos) << result.errors;
@@ -237,7 +236,8 @@ TEST(HeadlessRun, ABadArgumentOrInputLineExitsWithTwoAndNamesIt) {
     EXPECT_NE(result.errors.find("--input: no such file"), std::string::npos) << result.errors;
 
     const std::string input = Write(directory, "bad.jsonl", "{\"wait\": 0.5}\n# note\n{\"drag\": []}\n");
-    result = RunCommand({"--save-dir", save, "--assets", TestDataDirectory().string(), "--input", input});
+    result = RunCommand(
+        {"--save-dir", save, "--assets", testing_support::TestAssets().string(), "--input", input});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("bad.jsonl:3: drag: expected a non-empty list"), std::string::npos)
         << result.errors;
@@ -250,8 +250,8 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
         Write(directory, "win.jsonl", "# cut the only column\n{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
     const std::filesystem::path report = directory.Path() / "out" / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "1", "--input", input,
-                                         "--report", report.string(), "--fixed-clock"});
+                                         testing_support::TestAssets().string(), "--level", "1", "--input",
+                                         input, "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     const nlohmann::json json = ReadJson(report);
@@ -262,7 +262,9 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
     std::vector<std::string> events;
     double previous = 0.0;
     for (const nlohmann::json& event : json["events"]) {
-        events.push_back(event["event"]);
+        if (event["event"] != "screen") {
+            events.push_back(event["event"]);
+        }
         EXPECT_GE(event["time"].get<double>(), previous);
         previous = event["time"];
     }
@@ -302,8 +304,8 @@ TEST(HeadlessRun, ADragOnACellAlreadyCutIsAnErrorNamingTheLineAndTheCell) {
                                     "{\"drag\": [\"C1_R1\"]}\n{\"wait\": 0.5}\n{\"drag\": [\"C1_R1\"]}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "4", "--input", input,
-                                         "--report", report.string()});
+                                         testing_support::TestAssets().string(), "--level", "4", "--input",
+                                         input, "--report", report.string()});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("twice.jsonl:3: drag[0]: no cell \"C1_R1\" on the board"), std::string::npos)
         << result.errors;
@@ -320,7 +322,7 @@ TEST(HeadlessRun, PastTheDirectStartLevelsTheMainPageOpensAndNoLevelStarts) {
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result =
         RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                    TestDataDirectory().string(), "--level", "101", "--report", report.string()});
+                    testing_support::TestAssets().string(), "--level", "101", "--report", report.string()});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const nlohmann::json json = ReadJson(report);
     EXPECT_EQ(json["endReason"], "main_page");
@@ -342,9 +344,10 @@ ScreenRun RunOnTestScreen(const std::string& _gestures) {
     const std::string input = Write(directory, "screen.jsonl", _gestures);
     const std::filesystem::path report = directory.Path() / "report.json";
     ScreenRun run;
-    run.result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                             TestDataDirectory().string(), "--level", "5", "--overlay-screen", "TestScreen",
-                             "--input", input, "--seconds", "0.5", "--report", report.string()});
+    run.result =
+        RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                    testing_support::TestAssets().string(), "--level", "5", "--overlay-screen", "TestScreen",
+                    "--input", input, "--seconds", "0.5", "--report", report.string()});
     run.report = ReadJson(report);
     return run;
 }
@@ -362,9 +365,10 @@ TEST(HeadlessRun, TapUiPressesAndReleasesTheNamedElementAndTheReportShowsTheScre
     EXPECT_EQ(labels["OverlayCanvas/TestScreen/Panel/Number/Text"], "12");
     bool sawScreen = false;
     for (const nlohmann::json& event : run.report["events"]) {
-        if (event["event"] == "screen") {
+        if (event["event"] == "screen" && event["page"] == "GameplayPage") {
             sawScreen = true;
-            EXPECT_EQ(event["open"], nlohmann::json::array({"OverlayCanvas/TestScreen"}));
+            EXPECT_EQ(event["open"],
+                      nlohmann::json::array({"InterfaceRoot/GameplayPage", "OverlayCanvas/TestScreen"}));
         }
     }
     EXPECT_TRUE(sawScreen);
@@ -400,7 +404,7 @@ TEST(HeadlessRun, AfterALossByTheDockTheSettleAndTheEarlyEndDoNotWaitForTheFalle
         Write(directory, "full.jsonl", "{\"drag\": [\"C0_R0\", \"C1_R0\"]}\n{\"settle\": 10}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "2", "--input", input,
+                                         testing_support::TestAssets().string(), "--level", "2", "--input", input,
                                          "--seconds", "30", "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const nlohmann::json json = ReadJson(report);
@@ -409,4 +413,96 @@ TEST(HeadlessRun, AfterALossByTheDockTheSettleAndTheEarlyEndDoNotWaitForTheFalle
     EXPECT_TRUE(json["warnings"].empty()) << json["warnings"].dump();
     EXPECT_LT(json["gameTime"].get<double>(), 3.0);
     EXPECT_EQ(json["characters"][1]["outcome"], "lost");
+}
+
+TEST(HeadlessRun, TheWholeFlowPlaysThroughTapUiWithThePageAndPopupInTheReport) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "flow.jsonl",
+                                    "{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n{\"settle\": 10}\n{\"wait\": 1.5}\n"
+                                    "{\"tap_ui\": \"Panel/Continue\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result =
+        RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                    testing_support::TestAssets().string(), "--level", "1", "--input", input, "--seconds",
+                    "0.5", "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    EXPECT_EQ(json["gesturesPlayed"], 5);
+    std::vector<std::string> screens;
+    for (const nlohmann::json& event : json["events"]) {
+        if (event["event"] == "screen") {
+            screens.push_back(event["page"].dump() + "+" + event["popup"].dump());
+        }
+    }
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"\"GameplayPage\"+null", "\"GameplayPage\"+\"LevelWinPopup\"",
+                                        "\"GameplayPage\"+null"}));
+    EXPECT_EQ(json["labels"]["InterfaceRoot/GameplayPage/TopBar/Level"], "Lv 2");
+    EXPECT_EQ(json["saved"]["CurrentLevel"], 1);
+}
+
+TEST(HeadlessRun, FromTheMainPageTapUiOnPlayStartsTheLevel) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "play.jsonl", "{\"tap_ui\": \"Play\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                                         testing_support::TestAssets().string(), "--level", "101", "--input",
+                                         input, "--seconds", "0.2", "--report", report.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    std::vector<std::string> events;
+    for (const nlohmann::json& event : json["events"]) {
+        events.push_back(event["event"].get<std::string>() +
+                         (event["event"] == "screen" ? ":" + event["page"].get<std::string>() : ""));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"unload", "load", "screen:MainPage", "main_page_opened",
+                                                "start", "created", "screen:GameplayPage"}));
+    EXPECT_EQ(json["labels"]["InterfaceRoot/GameplayPage/TopBar/Level"], "Lv 101");
+}
+
+TEST(HeadlessRun, TheShippedGamePlaysFromNoLivesThroughAWinALossAndLeavingALevel) {
+    TemporaryDirectory directory;
+    const std::filesystem::path save = directory.Path() / "save";
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "preferences.json")
+        << "{\"CurrentLevel\": 0, \"Hearts\": 0, \"SoftCurrency\": 300}\n";
+    const std::string input =
+        Write(directory, "flow.jsonl",
+              "{\"tap_ui\": \"MainPage/Play\"}\n"
+              "{\"tap_ui\": \"OutOfLivesPopup/Panel/Refill\"}\n{\"wait\": 0.5}\n"
+              "{\"drag\": [\"C0_R1\", \"C1_R1\", \"C2_R1\"]}\n{\"settle\": 10}\n"
+              "{\"drag\": [\"C0_R0\", \"C1_R0\", \"C2_R0\"]}\n{\"settle\": 10}\n{\"wait\": 1.5}\n"
+              "{\"tap_ui\": \"LevelWinPopup/Panel/Reward\"}\n{\"wait\": 3}\n"
+              "{\"drag\": [\"C0_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C1_R0\"]}\n{\"settle\": 10}\n"
+              "{\"drag\": [\"C2_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C0_R1\"]}\n{\"settle\": 10}\n"
+              "{\"wait\": 1.5}\n{\"tap_ui\": \"LevelDiePopup/Panel/TryAgain\"}\n{\"wait\": 0.5}\n"
+              "{\"tap_ui\": \"TopBar/Pause\"}\n{\"tap_ui\": \"SettingsPopup/Panel/Home\"}\n"
+              "{\"tap_ui\": \"HeartWarningPopup/Panel/Quit\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result = RunCommand({"--save-dir", save.string(), "--input", input, "--seconds", "0.2",
+                                         "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    std::vector<std::string> screens;
+    for (const nlohmann::json& event : json["events"]) {
+        if (event["event"] == "screen") {
+            const std::string page = event["page"].is_null() ? "-" : event["page"].get<std::string>();
+            const std::string popup = event["popup"].is_null() ? "-" : event["popup"].get<std::string>();
+            if (screens.empty() || screens.back() != page + "+" + popup) {
+                screens.push_back(page + "+" + popup);
+            }
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"MainPage+-", "MainPage+OutOfLivesPopup", "GameplayPage+-",
+                                                 "GameplayPage+LevelWinPopup", "GameplayPage+-",
+                                                 "GameplayPage+LevelDiePopup", "GameplayPage+-",
+                                                 "GameplayPage+SettingsPopup",
+                                                 "GameplayPage+HeartWarningPopup", "MainPage+-"}));
+    EXPECT_EQ(json["wins"], 1);
+    EXPECT_EQ(json["losses"], 1);
+    EXPECT_EQ(json["saved"]["SoftCurrency"], 80); // 300 - 250 for the refill + 30 reward coins
+    EXPECT_EQ(json["saved"]["Hearts"], 3);        // refilled to 5, one lost, one for leaving
+    EXPECT_EQ(json["saved"]["CurrentLevel"], 1);
+    EXPECT_EQ(json["labels"]["InterfaceRoot/MainPage/TopBar/Hearts/Count"], "3");
+    EXPECT_EQ(json["labels"]["InterfaceRoot/MainPage/TopBar/Coins/Count"], "80");
 }

@@ -11,6 +11,8 @@
 #include "game/powerups/PowerupManager.hpp"
 
 #include <cstdint>
+#include "game/ui/core/MenuPage.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 namespace game {
 namespace {
@@ -62,10 +64,6 @@ engine::Routine GameManager::MoveToScreen() {
     LevelEvents::Instance().SendOnStartLevel(false);
 }
 
-void GameManager::OpenMainPage() {
-    if (mainPageOpener) {
-        mainPageOpener();
-    }
-}
+void GameManager::OpenMainPage() { UIManager::Instance()->MainPage().Open(); }
 
 } // namespace game

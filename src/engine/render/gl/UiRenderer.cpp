@@ -378,7 +378,8 @@ void UiRenderer::Flush() {
             const bool overlaps = quad.bounds.x < other.bounds.z && other.bounds.x < quad.bounds.z &&
                                   quad.bounds.y < other.bounds.w && other.bounds.y < quad.bounds.w;
             if (overlaps) {
-                const bool sameBatch = quad.kind == other.kind && quad.picture == other.picture;
+                const bool sameBatch = quad.kind == other.kind && quad.picture == other.picture &&
+                                       quad.isOpaque == other.isOpaque;
                 quad.layer = std::max(quad.layer, other.layer + (sameBatch ? 0 : 1));
             }
         }
@@ -386,6 +387,9 @@ void UiRenderer::Flush() {
     std::sort(quads.begin(), quads.end(), [](const Quad& _a, const Quad& _b) {
         if (_a.layer != _b.layer) {
             return _a.layer < _b.layer;
+        }
+        if (_a.isOpaque != _b.isOpaque) {
+            return _a.isOpaque;
         }
         if (_a.kind != _b.kind) {
             return _a.kind < _b.kind;
@@ -408,8 +412,15 @@ void UiRenderer::Flush() {
     while (first < quads.size()) {
         std::size_t end = first + 1;
         while (end < quads.size() && quads[end].layer == quads[first].layer &&
-               quads[end].kind == quads[first].kind && quads[end].picture == quads[first].picture) {
+               quads[end].kind == quads[first].kind && quads[end].picture == quads[first].picture &&
+               quads[end].isOpaque == quads[first].isOpaque) {
             ++end;
+        }
+        // Opaque plain rectangles need no blending, which a software rasteriser pays for per pixel.
+        if (quads[first].isOpaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
         }
         programs[quads[first].kind]->Use();
         glUniformMatrix4fv(viewProjectionUniforms[quads[first].kind], 1, GL_FALSE,
@@ -460,6 +471,7 @@ void UiRenderer::DrawImage(const Image& _image, const UiNode& _node) {
         const int pieceKind = kind == kPicture ? kPicture : (_round ? kShape : kSolid);
         quads.push_back(MakeQuad(pieceKind, texture, corners, uv, color, Color(0.0f), shape, half,
                                  _round ? radius : 0.0f));
+        quads.back().isOpaque = pieceKind == kSolid && color.w >= 1.0f;
     };
     if (radius <= 0.5f || kind != kShape) {
         piece(lowerLeft, upperRight, radius > 0.5f);

@@ -56,6 +56,7 @@ public:
         glm::vec4 bounds{0.0f};
         int order = 0; // in draw order
         int layer = 0;
+        bool isOpaque = false; // drawn without blending
         Vertex vertices[6];
     };
     static constexpr int kSolid = 0; // a plain rectangle

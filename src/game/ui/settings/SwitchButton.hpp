@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+// A switch of the settings popup whose looks mirror a saved flag.
+class SwitchButton : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> onLook;
+    engine::Ref<engine::GameObject> offLook;
+
+    void SetToggles();
+    void OnButton();
+
+protected:
+    void Awake() override { SetToggles(); }
+    virtual bool IsOn() const = 0;
+    virtual void Switch(bool _on) = 0; // the member's extra step, then the saved flag
+};
+
+} // namespace game
