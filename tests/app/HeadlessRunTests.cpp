@@ -470,11 +470,11 @@ TEST(HeadlessRun, TheShippedGamePlaysFromNoLivesThroughAWinALossAndLeavingALevel
         Write(directory, "flow.jsonl",
               "{\"tap_ui\": \"MainPage/Play\"}\n"
               "{\"tap_ui\": \"OutOfLivesPopup/Panel/Refill\"}\n{\"wait\": 0.5}\n"
-              "{\"drag\": [\"C0_R1\", \"C1_R1\", \"C2_R1\"]}\n{\"settle\": 10}\n"
               "{\"drag\": [\"C0_R0\", \"C1_R0\", \"C2_R0\"]}\n{\"settle\": 10}\n{\"wait\": 1.5}\n"
               "{\"tap_ui\": \"LevelWinPopup/Panel/Reward\"}\n{\"wait\": 3}\n"
+              // level 2 is lost by three single cuts: the formation reaches the deadline row
               "{\"drag\": [\"C0_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C1_R0\"]}\n{\"settle\": 10}\n"
-              "{\"drag\": [\"C2_R0\"]}\n{\"settle\": 10}\n{\"drag\": [\"C0_R1\"]}\n{\"settle\": 10}\n"
+              "{\"drag\": [\"C2_R0\"]}\n{\"settle\": 10}\n"
               "{\"wait\": 1.5}\n{\"tap_ui\": \"LevelDiePopup/Panel/TryAgain\"}\n{\"wait\": 0.5}\n"
               "{\"tap_ui\": \"TopBar/Pause\"}\n{\"tap_ui\": \"SettingsPopup/Panel/Home\"}\n"
               "{\"tap_ui\": \"HeartWarningPopup/Panel/Quit\"}\n{\"wait\": 0.2}\n");
