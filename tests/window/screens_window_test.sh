@@ -146,8 +146,7 @@ shot gameplay
 expect gameplay 150 85 $bar "the gameplay page's top bar"
 expect_text gameplay 120x50+210+20 white 300 "the level number"
 
-drag C0_R1 C1_R1 C2_R1
-drag C0_R0 C1_R0 C2_R0
+drag C0_R0 C1_R0 C2_R0 # level 1: the one row
 sleep 1.5
 shot won
 expect won 60 480 $panel "the won popup's panel"
@@ -162,7 +161,7 @@ sleep 0.5
 shot level-2
 expect_text level-2 120x50+210+20 white 300 "the level number"
 
-for cell in C0_R0 C1_R0 C2_R0 C0_R1; do # single cuts that fill the dock
+for cell in C0_R0 C1_R0 C2_R0; do # single cuts: the formation reaches the deadline row
     read -r cx cy <<<"$(position "$cell")"
     click "$cx" "$cy" 1.5
 done

@@ -223,11 +223,17 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 read -r hx hy <<<"$(position DockCell_0)"
 drag C0_R0 C1_R0
 xdotool mouseup 1
-sleep 3
-shot "$work/loss.png"
+# The level-lost popup covers the board a moment after the loss: look for the
+# X until then.
+red_pixels=0
+for _ in $(seq 1 20); do
+    sleep 0.2
+    shot "$work/loss.png"
+    red_pixels="$(convert "$work/loss.png" -crop 80x80+$((hx - 40))+$((hy - 10)) +repage -fuzz 20% -fill white -opaque "rgb(255,0,0)" \
+        -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:)"
+    [ "$red_pixels" -gt 30 ] && break
+done
 stop_game
-red_pixels="$(convert "$work/loss.png" -crop 80x80+$((hx - 40))+$((hy - 10)) +repage -fuzz 20% -fill white -opaque "rgb(255,0,0)" \
-    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:)"
 [ "$red_pixels" -gt 30 ] || fail "no red X by the dock hole after the loss ($red_pixels pixels)"
 echo "window test: a win and a loss played, the red X shown"
 

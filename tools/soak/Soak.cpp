@@ -14,6 +14,8 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/RecordingAnalyticsSink.hpp"
 #include "engine/platform/RecordingHapticsBackend.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiQuery.hpp"
 #include "game/blocks/Piece.hpp"
 #include "game/board/Board.hpp"
 #include "game/board/Cell.hpp"
@@ -94,6 +96,10 @@ public:
     Outcome Play(float _limitSeconds, std::string& _detail) {
         for (int frame = 0; frame < 600 && LiveCells().empty(); ++frame) {
             Step();
+            // Past the chained first levels the landing opens the main page.
+            if (frame == 30 && LiveCells().empty()) {
+                TapUi("MainPage/Play");
+            }
         }
         if (LiveCells().empty()) {
             _detail = "no level started";
@@ -106,6 +112,8 @@ public:
                 StepSeconds(10.0f);
                 break;
             }
+            // A tutorial step that stays until its OK is pressed blocks the board.
+            TapUi("TutorialPowerupStep/Panel/OK");
             Drag(RandomChain(live));
             ++cuts;
             // Sometimes the next cut comes while things still move, sometimes after.
@@ -202,6 +210,20 @@ private:
         game::GameplayCamera* camera = session->GetScene().FindComponent<game::GameplayCamera>();
         const glm::vec3 screen = camera->WorldToScreenPoint(_cell.GetTransform().GetPosition());
         return {screen.x, screen.y};
+    }
+
+    // Taps a screen element when it is there to be tapped.
+    void TapUi(const char* _path) {
+        engine::EventSystem& events = engine::EventSystem::Of(session->GetScene());
+        const engine::GameObject* element = engine::UiQuery::Find(events, _path);
+        glm::vec2 point(0.0f);
+        if (element == nullptr || !engine::UiQuery::TapProblem(events, element, _path, point).empty()) {
+            return;
+        }
+        input->Push(engine::InputEvent::FingerDown(0, point));
+        StepSeconds(3 * kDeltaTime);
+        input->Push(engine::InputEvent::FingerUp(0, point));
+        StepSeconds(2 * kDeltaTime);
     }
 
     void Drag(const std::vector<game::Cell*>& _chain) {

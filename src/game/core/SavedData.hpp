@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 namespace game {
@@ -12,7 +13,10 @@ public:
 
     int GetCurrentLevel() const { return currentLevel; }
     void SetCurrentLevel(int _value);
-    int GetCurrentDisplayLevel() const { return currentLevel + 1; }
+    // The largest saved level shows as itself rather than overflowing.
+    int GetCurrentDisplayLevel() const {
+        return currentLevel < std::numeric_limits<int>::max() ? currentLevel + 1 : currentLevel;
+    }
     int GetSoftCurrency() const { return softCurrency; }
     void SetSoftCurrency(int _value);
     bool GetSoundOn() const { return soundOn; }

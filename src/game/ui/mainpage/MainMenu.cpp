@@ -11,6 +11,9 @@
 #include "game/ui/core/UiTexts.hpp"
 #include "game/ui/mainpage/UILevel.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace game {
 
 void MainMenu::OnEnable() {
@@ -56,20 +59,22 @@ void MainMenu::CreateLevels() {
         return;
     }
     const UIDesign& design = GameSettings::GetDesign().uiDesign();
-    const int current = SavedData::Instance().GetCurrentDisplayLevel();
-    const int first = current - design.mainMenuPrevLevel > 1 ? current - design.mainMenuPrevLevel : 1;
-    const int last = current + design.mainMenuFutureLevel;
+    // In 64 bits: the path around the largest saved level must not overflow.
+    const long long current = SavedData::Instance().GetCurrentDisplayLevel();
+    const long long first = std::max(current - design.mainMenuPrevLevel, 1LL);
+    const long long last = std::min(current + design.mainMenuFutureLevel,
+                                    static_cast<long long>(std::numeric_limits<int>::max()));
     if (first > last) {
         return;
     }
     const float offset = design.showLevelOffset - static_cast<float>(current - first);
     engine::GameObject& parent = container->GetGameObject();
-    for (int levelNumber = first; levelNumber <= last; ++levelNumber) {
+    for (long long levelNumber = first; levelNumber <= last; ++levelNumber) {
         engine::GameObject& copy = GetScene().Instantiate(*uiLevelPrefab, &parent);
         copy.SetAsLastSibling();
         copy.SetActive(true);
         UILevel* node = copy.GetComponent<UILevel>();
-        node->SetLevel(levelNumber);
+        node->SetLevel(static_cast<int>(levelNumber));
         levelList.emplace_back(*node);
         engine::RectTransform* rect = copy.GetComponent<engine::RectTransform>();
         float y = uiLevelHeight * offset;
