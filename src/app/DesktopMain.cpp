@@ -100,11 +100,6 @@ public:
         sessionOptions.screenHeight = drawable.y;
         session = std::make_unique<game::GameSession>(std::move(sessionOptions));
 
-        // FIXME: temporary until the main page exists: the landing starts the
-        // current level instead of opening it.
-        if (game::GameManager* manager = game::GameManager::Instance()) {
-            manager->SetMainPageOpener([] { game::LevelEvents::Instance().SendOnStartLevel(false); });
-        }
         if (_options.capture) {
             game::CaptureAids::Place(session->GetScene());
         }

@@ -16,6 +16,9 @@
 #include "game/powerups/Powerup.hpp"
 #include "game/powerups/PowerupManager.hpp"
 #include "game/tutorial/Tutorial.hpp"
+#include "game/ui/core/MenuPage.hpp"
+#include "game/ui/core/MenuPopup.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 #include <cmath>
 
@@ -131,16 +134,19 @@ void HeadlessRecorder::OnUnloadLevel(bool _unloadReference) {
     AddEntry("unload", {{"unloadRef", _unloadReference}});
 }
 void HeadlessRecorder::OnLevelCreated() {
+    currentLevelEnded = false;
     AddEntry("created");
 }
 
 void HeadlessRecorder::OnLevelWin() {
     ++wins;
+    currentLevelEnded = true;
     AddEntry("win");
 }
 
 void HeadlessRecorder::OnLevelDie() {
     ++losses;
+    currentLevelEnded = true;
     AddEntry("die");
 }
 
@@ -220,9 +226,28 @@ void HeadlessRecorder::RefreshScreens() {
     for (const std::string& path : engine::UiQuery::OpenScreens(*events)) {
         open.push_back(path);
     }
-    if (open != screens) {
-        screens = open;
-        AddEntry("screen", {{"open", open}});
+    std::string openPage;
+    std::string openPopup;
+    if (const UIManager* manager = UIManager::Instance()) {
+        if (const MenuPage* current = manager->currentPage.Get(); current && !current->IsDestroyPending()) {
+            openPage = current->GetGameObject().GetName();
+        }
+        if (const MenuPopup* current = manager->currentPopup.Get(); current && !current->IsDestroyPending()) {
+            openPopup = current->GetGameObject().GetName();
+        }
+    }
+    if (open == screens && openPage == page && openPopup == popup) {
+        return;
+    }
+    const bool mainPageOpened = openPage == "MainPage" && page != "MainPage";
+    screens = open;
+    page = openPage;
+    popup = openPopup;
+    AddEntry("screen", {{"page", page.empty() ? nlohmann::json(nullptr) : nlohmann::json(page)},
+                        {"popup", popup.empty() ? nlohmann::json(nullptr) : nlohmann::json(popup)},
+                        {"open", open}});
+    if (mainPageOpened) {
+        AddEntry("main_page_opened");
     }
 }
 

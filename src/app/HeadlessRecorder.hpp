@@ -45,6 +45,9 @@ public:
     int Wins() const { return wins; }
     int Losses() const { return losses; }
     bool LevelEnded() const { return wins + losses > 0; }
+    // The level created last was won or lost.
+    bool CurrentLevelEnded() const { return currentLevelEnded; }
+    bool IsMainPageOpen() const { return page == "MainPage"; }
     // No freed character on the move, none still on its way to a piece.
     bool CharactersAtRest() const;
     int CutCount() const { return cuts; }
@@ -81,6 +84,9 @@ private:
     nlohmann::json warnings = nlohmann::json::array();
     std::vector<Freed> freed;
     nlohmann::json screens = nlohmann::json::array(); // as last reported
+    std::string page;                                 // the open page's template, empty for none
+    std::string popup;
+    bool currentLevelEnded = false;
     int wins = 0;
     int losses = 0;
     int cuts = 0;

@@ -63,7 +63,7 @@ private:
     double Now() { return session->GetScene().GetTime().time; }
     Board* FindBoard() { return session->GetScene().FindComponent<Board>(); }
     bool IsQuiet();
-    bool IsOver() { return recorder.LevelEnded() && IsQuiet(); }
+    bool IsOver() { return recorder.CurrentLevelEnded() && IsQuiet(); }
     bool StepUntilQuiet(float _limit, bool _onlyWhenOver);
     void Play(const Gesture& _gesture);
     glm::vec2 CellPoint(const Gesture& _gesture, std::size_t _index);
@@ -80,7 +80,6 @@ private:
     std::size_t played = 0;
     double lastRelease = -1.0;
     int lastDragCells = 0;
-    bool mainPageOpened = false;
     std::string error;
 };
 
@@ -265,17 +264,10 @@ int Runner::Run() {
         if (!options.overlayScreen.empty()) {
             session->OpenOverlayScreen(options.overlayScreen);
         }
-        if (GameManager* manager = GameManager::Instance()) {
-            // No main page yet: its opening is reported, and no level starts.
-            manager->SetMainPageOpener([this] {
-                mainPageOpened = true;
-                recorder.AddEntry("main_page_opened");
-            });
-        }
-
-        // The first level's board, built and its cells started.
+        // The first screen: the first level's board, built and its cells
+        // started, or the main page.
         const int boardWait = FramesFor(kBoardWaitSeconds);
-        for (int frame = 0; frame < boardWait && !mainPageOpened; ++frame) {
+        for (int frame = 0; frame < boardWait && !recorder.IsMainPageOpen(); ++frame) {
             const Board* board = FindBoard();
             if (board != nullptr && !board->cellList.empty()) {
                 Step();
@@ -284,19 +276,22 @@ int Runner::Run() {
             Step();
         }
         const Board* board = FindBoard();
-        if (board == nullptr || board->cellList.empty()) {
+        const bool onMainPage = recorder.IsMainPageOpen();
+        if ((board == nullptr || board->cellList.empty()) && (!onMainPage || gestures.empty())) {
             if (!gestures.empty()) {
                 recorder.AddWarning("no level started; the " + std::to_string(gestures.size()) +
                                     " gestures of the input were not played");
             }
-            if (!mainPageOpened) {
+            if (!onMainPage) {
                 StepSeconds(options.seconds);
             }
-            return Finish(mainPageOpened ? "main_page" : "no_level", 0);
+            return Finish(onMainPage ? "main_page" : "no_level", 0);
         }
 
         for (const Gesture& gesture : gestures) {
-            if (IsOver()) {
+            // Screens go on after a level ends; the board does not.
+            const bool touchesBoard = gesture.type == GestureType::Drag || gesture.type == GestureType::Touch;
+            if (touchesBoard && IsOver()) {
                 recorder.AddWarning("the level was over before " + options.inputFile.string() + ":" +
                                     std::to_string(gesture.line) + "; " +
                                     std::to_string(gestures.size() - played) + " gestures were not played");

@@ -14,7 +14,6 @@
 
 using namespace game;
 using testing_support::TemporaryDirectory;
-using testing_support::TestDataDirectory;
 
 namespace {
 
@@ -155,7 +154,7 @@ TEST(HeadlessRun, ABadArgumentOrInputLineExitsWithTwoAndNamesIt) {
     EXPECT_NE(result.errors.find("--input: no such file"), std::string::npos) << result.errors;
 
     const std::string input = Write(directory, "bad.jsonl", "{\"wait\": 0.5}\n# note\n{\"drag\": []}\n");
-    result = RunCommand({"--save-dir", save, "--assets", TestDataDirectory().string(), "--input", input});
+    result = RunCommand({"--save-dir", save, "--assets", testing_support::TestAssets().string(), "--input", input});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("bad.jsonl:3: drag: expected a non-empty list"), std::string::npos)
         << result.errors;
@@ -168,7 +167,7 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
         Write(directory, "win.jsonl", "# cut the only column\n{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
     const std::filesystem::path report = directory.Path() / "out" / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "1", "--input", input,
+                                         testing_support::TestAssets().string(), "--level", "1", "--input", input,
                                          "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
@@ -180,7 +179,9 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
     std::vector<std::string> events;
     double previous = 0.0;
     for (const nlohmann::json& event : json["events"]) {
-        events.push_back(event["event"]);
+        if (event["event"] != "screen") {
+            events.push_back(event["event"]);
+        }
         EXPECT_GE(event["time"].get<double>(), previous);
         previous = event["time"];
     }
@@ -220,7 +221,7 @@ TEST(HeadlessRun, ADragOnACellAlreadyCutIsAnErrorNamingTheLineAndTheCell) {
                                     "{\"drag\": [\"C1_R1\"]}\n{\"wait\": 0.5}\n{\"drag\": [\"C1_R1\"]}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "4", "--input", input,
+                                         testing_support::TestAssets().string(), "--level", "4", "--input", input,
                                          "--report", report.string()});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("twice.jsonl:3: drag[0]: no cell \"C1_R1\" on the board"), std::string::npos)
@@ -238,7 +239,7 @@ TEST(HeadlessRun, PastTheDirectStartLevelsTheMainPageOpensAndNoLevelStarts) {
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result =
         RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                    TestDataDirectory().string(), "--level", "101", "--report", report.string()});
+                    testing_support::TestAssets().string(), "--level", "101", "--report", report.string()});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const nlohmann::json json = ReadJson(report);
     EXPECT_EQ(json["endReason"], "main_page");
@@ -261,7 +262,7 @@ ScreenRun RunOnTestScreen(const std::string& _gestures) {
     const std::filesystem::path report = directory.Path() / "report.json";
     ScreenRun run;
     run.result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                             TestDataDirectory().string(), "--level", "5", "--overlay-screen", "TestScreen",
+                             testing_support::TestAssets().string(), "--level", "5", "--overlay-screen", "TestScreen",
                              "--input", input, "--seconds", "0.5", "--report", report.string()});
     run.report = ReadJson(report);
     return run;
@@ -280,9 +281,9 @@ TEST(HeadlessRun, TapUiPressesAndReleasesTheNamedElementAndTheReportShowsTheScre
     EXPECT_EQ(labels["OverlayCanvas/TestScreen/Panel/Number/Text"], "12");
     bool sawScreen = false;
     for (const nlohmann::json& event : run.report["events"]) {
-        if (event["event"] == "screen") {
+        if (event["event"] == "screen" && event["page"] == "GameplayPage") {
             sawScreen = true;
-            EXPECT_EQ(event["open"], nlohmann::json::array({"OverlayCanvas/TestScreen"}));
+            EXPECT_EQ(event["open"], nlohmann::json::array({"InterfaceRoot/GameplayPage", "OverlayCanvas/TestScreen"}));
         }
     }
     EXPECT_TRUE(sawScreen);
@@ -318,7 +319,7 @@ TEST(HeadlessRun, AfterALossByTheDockTheSettleAndTheEarlyEndDoNotWaitForTheFalle
         Write(directory, "full.jsonl", "{\"drag\": [\"C0_R0\", \"C1_R0\"]}\n{\"settle\": 10}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         TestDataDirectory().string(), "--level", "2", "--input", input,
+                                         testing_support::TestAssets().string(), "--level", "2", "--input", input,
                                          "--seconds", "30", "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const nlohmann::json json = ReadJson(report);

@@ -12,7 +12,7 @@
 #include <vector>
 
 using testing_support::TemporaryDirectory;
-using testing_support::TestDataDirectory;
+using testing_support::TestAssets;
 
 namespace {
 
@@ -23,7 +23,7 @@ nlohmann::json RunOnTestAssets(const TemporaryDirectory& _work, int _level, cons
     const std::string report = (_work.Path() / "report.json").string();
     std::vector<std::string> arguments{"snipwalk",      "--headless",
                                        "--save-dir",    (_work.Path() / "save").string(),
-                                       "--assets",      TestDataDirectory().string(),
+                                       "--assets",      TestAssets().string(),
                                        "--level",       std::to_string(_level),
                                        "--input",       input,
                                        "--seconds",     "0.5",

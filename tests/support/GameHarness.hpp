@@ -50,8 +50,29 @@ private:
     std::filesystem::path path;
 };
 
+// The test data with the shipped screen templates and theme added (where the
+// test data has none of its own): every created level opens a screen. Made
+// once per test process, removed when it ends.
+inline const std::filesystem::path& TestAssets() {
+    struct Copy {
+        TemporaryDirectory directory;
+        Copy() {
+            std::filesystem::copy(TestDataDirectory(), directory.Path(), std::filesystem::copy_options::recursive);
+            const std::filesystem::path shipped = std::filesystem::path(SNIPWALK_SOURCE_DIR) / "assets" / "UI";
+            std::filesystem::create_directories(directory.Path() / "UI" / "Screens");
+            std::filesystem::copy(shipped / "Screens", directory.Path() / "UI" / "Screens",
+                                  std::filesystem::copy_options::skip_existing |
+                                      std::filesystem::copy_options::recursive);
+            std::filesystem::copy(shipped / "Theme.json", directory.Path() / "UI" / "Theme.json",
+                                  std::filesystem::copy_options::skip_existing);
+        }
+    };
+    static const Copy copy;
+    return copy.directory.Path();
+}
+
 struct HarnessSettings {
-    std::filesystem::path assets = TestDataDirectory();
+    std::filesystem::path assets = TestAssets();
     std::function<void(engine::PreferencesStore&)> prepareSave; // stored entries before the game starts
     engine::LocalTime start = engine::MakeLocalTime(2026, 3, 14, 12, 0, 0);
     int screenWidth = 1080;
@@ -182,7 +203,7 @@ namespace testing_support {
 class PatchedAssets {
 public:
     PatchedAssets(const std::string& _file, const std::function<void(nlohmann::json&)>& _patch,
-                  const std::filesystem::path& _from = TestDataDirectory()) {
+                  const std::filesystem::path& _from = TestAssets()) {
         std::filesystem::copy(_from, directory.Path(), std::filesystem::copy_options::recursive);
         Patch(_file, _patch);
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRegistry.hpp"
 
+#include "engine/ui/ActionOnEnable.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -94,6 +95,9 @@ UiRegistry::UiRegistry() {
         _field.characterLimit = _fields.Int("characterLimit", _field.characterLimit);
         _fields.Actions("onEndEdit", _field.onEndEdit);
         _fields.Actions("onValueChanged", _field.onValueChanged);
+    });
+    Register<ActionOnEnable>("ActionOnEnable", [](ActionOnEnable& _component, UiFields& _fields) {
+        _fields.Actions("onEnable", _component.onEnable);
     });
     Register<ToggleLook>("ToggleLook", [](ToggleLook& _toggle, UiFields& _fields) {
         _fields.Reference("onLook", _toggle.onLook);

@@ -9,6 +9,8 @@
 #include "game/core/SavedData.hpp"
 #include "game/levels/LevelEvents.hpp"
 #include "game/powerups/PowerupManager.hpp"
+#include "game/ui/core/MenuPage.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 #include <cstdint>
 
@@ -62,10 +64,6 @@ engine::Routine GameManager::MoveToScreen() {
     LevelEvents::Instance().SendOnStartLevel(false);
 }
 
-void GameManager::OpenMainPage() {
-    if (mainPageOpener) {
-        mainPageOpener();
-    }
-}
+void GameManager::OpenMainPage() { UIManager::Instance()->MainPage().Open(); }
 
 } // namespace game

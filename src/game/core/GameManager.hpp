@@ -3,7 +3,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
-#include <functional>
 
 namespace game {
 
@@ -29,9 +28,6 @@ public:
     // loading), then decides once the lives are loaded.
     void LoadLandingScreen();
 
-    // How the main page is opened; the interface installs it.
-    void SetMainPageOpener(std::function<void()> _opener) { mainPageOpener = std::move(_opener); }
-
 protected:
     void Awake() override;
     void Start() override;
@@ -44,7 +40,6 @@ private:
     HapticPlayer* hapticPlayer = nullptr;
     AudioPlayer* audioPlayer = nullptr;
     PowerupManager* powerupManager = nullptr;
-    std::function<void()> mainPageOpener;
 };
 
 } // namespace game

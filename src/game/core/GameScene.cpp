@@ -8,6 +8,7 @@
 #include "game/core/InputChecker.hpp"
 #include "game/levels/Level.hpp"
 #include "game/levels/LevelLoader.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,9 +33,11 @@ void GameScene::Build(engine::Scene& _scene) {
 
     // Screens are drawn over the board, laid out for a portrait phone; the
     // whole reference rectangle always fits, from 9:21 phones to landscape windows.
-    engine::Canvas& canvas = _scene.CreateObject("InterfaceRoot").AddComponent<engine::Canvas>();
+    engine::GameObject& interfaceRoot = _scene.CreateObject("InterfaceRoot");
+    engine::Canvas& canvas = interfaceRoot.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1080.0f, 1920.0f};
     canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
+    interfaceRoot.AddComponent<UIManager>();
     _scene.CreateObject("InputChecker").AddComponent<InputChecker>();
 }
 

@@ -5,6 +5,8 @@
 #include "game/core/Hearts.hpp"
 #include "game/levels/LevelEvents.hpp"
 #include "game/levels/LevelLoader.hpp"
+#include "game/ui/core/MenuPage.hpp"
+#include "game/ui/core/UIManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,8 @@ struct Landing {
 
 Landing RunStartUp(GameHarness& _harness) {
     Landing landing;
-    GameManager::Instance()->SetMainPageOpener([&landing] { ++landing.mainPages; });
     _harness.Step(30);
+    landing.mainPages = UIManager::Instance()->mainPage.IsAlive() ? 1 : 0;
     landing.levelsStarted = static_cast<int>(_harness.analytics->events.size());
     return landing;
 }

@@ -72,7 +72,9 @@ TEST(TestScreen, AClickRunsTheButtonsActionAndTheLabelsShowIt) {
     const auto labels = engine::UiQuery::VisibleLabels(events);
     std::vector<std::string> texts;
     for (const auto& [path, text] : labels) {
-        texts.push_back(path + "=" + text);
+        if (path.rfind("OverlayCanvas/", 0) == 0) {
+            texts.push_back(path + "=" + text);
+        }
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"OverlayCanvas/TestScreen/Panel/Title=Canvas check",
                                                "OverlayCanvas/TestScreen/Panel/State/Off=OFF",
