@@ -30,11 +30,14 @@ bool CellPositionPrinter::HasBoard(const engine::Scene& _scene) {
 
 bool CellPositionPrinter::Check(const engine::Scene& _scene, glm::ivec2 _windowSize,
                                 glm::ivec2 _drawableSize) {
+    const std::vector<game::Cell*> cells = _scene.FindComponents<game::Cell>();
     if (isDone) {
-        return true;
+        if (cells.empty() || cells.front()->GetHandle() == printedBoard) {
+            return true;
+        }
+        isDone = false; // another level's board
     }
     const engine::Camera* camera = engine::Camera::FindMain(_scene);
-    const std::vector<game::Cell*> cells = _scene.FindComponents<game::Cell>();
     if (camera == nullptr || cells.empty()) {
         stillFrames = 0;
         return false;
@@ -60,6 +63,7 @@ bool CellPositionPrinter::Check(const engine::Scene& _scene, glm::ivec2 _windowS
     std::printf("ready\n");
     std::fflush(stdout);
     isDone = true;
+    printedBoard = cells.front()->GetHandle();
     return true;
 }
 

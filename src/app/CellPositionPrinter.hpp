@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.hpp"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -12,7 +14,8 @@ namespace app {
 // Debug aid for window tests: once the board has cells and neither they nor
 // the main camera have moved for a moment, prints one line per board cell and
 // dock hole, "<name> <x> <y>", with the window coordinates (origin top-left)
-// of its centre, then "ready", to standard output. It prints once.
+// of its centre, then "ready", to standard output. It prints once per board:
+// a new level's board is printed again when it stands still.
 class CellPositionPrinter {
 public:
     // Call after each step; true once the lines are out.
@@ -24,6 +27,7 @@ private:
     static constexpr int kStillFrames = 20;
 
     bool isDone = false;
+    engine::Handle printedBoard; // the first cell of the board printed last
     int stillFrames = 0;
     glm::vec3 lastSignature{0.0f};
 };

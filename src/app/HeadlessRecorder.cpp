@@ -228,9 +228,11 @@ void HeadlessRecorder::RefreshScreens() {
     }
     std::string openPage;
     std::string openPopup;
+    bool mainPageNow = false;
     if (const UIManager* manager = UIManager::Instance()) {
         if (const MenuPage* current = manager->currentPage.Get(); current && !current->IsDestroyPending()) {
             openPage = current->GetGameObject().GetName();
+            mainPageNow = current == manager->mainPage.Get();
         }
         if (const MenuPopup* current = manager->currentPopup.Get(); current && !current->IsDestroyPending()) {
             openPopup = current->GetGameObject().GetName();
@@ -239,7 +241,8 @@ void HeadlessRecorder::RefreshScreens() {
     if (open == screens && openPage == page && openPopup == popup) {
         return;
     }
-    const bool mainPageOpened = openPage == "MainPage" && page != "MainPage";
+    const bool mainPageOpened = mainPageNow && (!isMainPageOpen || openPage != page);
+    isMainPageOpen = mainPageNow;
     screens = open;
     page = openPage;
     popup = openPopup;

@@ -47,7 +47,7 @@ public:
     bool LevelEnded() const { return wins + losses > 0; }
     // The level created last was won or lost.
     bool CurrentLevelEnded() const { return currentLevelEnded; }
-    bool IsMainPageOpen() const { return page == "MainPage"; }
+    bool IsMainPageOpen() const { return isMainPageOpen; }
     // No freed character on the move, none still on its way to a piece.
     bool CharactersAtRest() const;
     int CutCount() const { return cuts; }
@@ -87,6 +87,7 @@ private:
     std::string page;                                 // the open page's template, empty for none
     std::string popup;
     bool currentLevelEnded = false;
+    bool isMainPageOpen = false;
     int wins = 0;
     int losses = 0;
     int cuts = 0;

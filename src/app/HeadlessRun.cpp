@@ -68,6 +68,7 @@ private:
     void Play(const Gesture& _gesture);
     glm::vec2 CellPoint(const Gesture& _gesture, std::size_t _index);
     glm::vec2 UiPoint(const Gesture& _gesture, const char* _field);
+    void PlayFromMainPage(const Gesture& _gesture);
     int Finish(const std::string& _endReason, int _exitCode);
 
     HeadlessOptions options;
@@ -125,6 +126,25 @@ bool Runner::StepUntilQuiet(float _limit, bool _onlyWhenOver) {
         Step();
     }
     return false;
+}
+
+// A first gesture on the board while the landing showed the main page (a
+// level past the chained ones): the player's way in, the play button, then
+// the board's first frames.
+void Runner::PlayFromMainPage(const Gesture& _gesture) {
+    Gesture play = _gesture;
+    play.type = GestureType::TapUi;
+    play.element = "MainPage/Play";
+    recorder.AddEntry("main_page_play");
+    Play(play);
+    const int boardWait = FramesFor(kBoardWaitSeconds);
+    for (int frame = 0; frame < boardWait; ++frame) {
+        const Board* board = FindBoard();
+        Step();
+        if (board != nullptr && !board->cellList.empty()) {
+            break;
+        }
+    }
 }
 
 // The centre of a screen element a tap would reach; a clear error when it
@@ -291,6 +311,9 @@ int Runner::Run() {
         for (const Gesture& gesture : gestures) {
             // Screens go on after a level ends; the board does not.
             const bool touchesBoard = gesture.type == GestureType::Drag || gesture.type == GestureType::Touch;
+            if (touchesBoard && played == 0 && FindBoard() == nullptr && recorder.IsMainPageOpen()) {
+                PlayFromMainPage(gesture);
+            }
             if (touchesBoard && IsOver()) {
                 recorder.AddWarning("the level was over before " + options.inputFile.string() + ":" +
                                     std::to_string(gesture.line) + "; " +

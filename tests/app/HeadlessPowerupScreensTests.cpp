@@ -16,10 +16,11 @@ using testing_support::TemporaryDirectory;
 namespace {
 
 // Runs `snipwalk --headless` in process on the shipped assets at displayed
-// level 6, where the powerup unlocks and its tutorial step is shown.
+// level 6, where the powerup unlocks and its tutorial step is shown: from the
+// main page, through its Play button, first.
 nlohmann::json RunLevelSix(const TemporaryDirectory& _work, const std::string& _input) {
     const std::string input = (_work.Path() / "input.jsonl").string();
-    std::ofstream(input, std::ios::binary) << _input;
+    std::ofstream(input, std::ios::binary) << "{\"tap_ui\": \"Play\"}\n" << _input;
     const std::string report = (_work.Path() / "report.json").string();
     const std::string assets = (std::filesystem::path(SNIPWALK_SOURCE_DIR) / "assets").string();
     std::vector<std::string> arguments{
@@ -61,7 +62,7 @@ TEST(HeadlessPowerupScreens, ThePowerupButtonThroughTheTutorialStepAndTheBuyPopu
                                                     "{\"tap_ui\": \"Powerup\"}\n" // the last charge
                                                     "{\"tap_ui\": \"Powerup\"}\n" // none left: the buy popup
                                                     "{\"tap_ui\": \"BuyPowerupPopup/Panel/Free\"}\n");
-    EXPECT_EQ(report["gesturesPlayed"], 4) << report["error"];
+    EXPECT_EQ(report["gesturesPlayed"], 5) << report["error"];
     ASSERT_EQ(report["tutorial"]["shown"].size(), 1u);
     EXPECT_EQ(report["tutorial"]["shown"][0]["template"], "TutorialPowerupStep");
     EXPECT_TRUE(report["tutorial"]["current"].is_null());

@@ -154,7 +154,8 @@ TEST(HeadlessRun, ABadArgumentOrInputLineExitsWithTwoAndNamesIt) {
     EXPECT_NE(result.errors.find("--input: no such file"), std::string::npos) << result.errors;
 
     const std::string input = Write(directory, "bad.jsonl", "{\"wait\": 0.5}\n# note\n{\"drag\": []}\n");
-    result = RunCommand({"--save-dir", save, "--assets", testing_support::TestAssets().string(), "--input", input});
+    result = RunCommand(
+        {"--save-dir", save, "--assets", testing_support::TestAssets().string(), "--input", input});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("bad.jsonl:3: drag: expected a non-empty list"), std::string::npos)
         << result.errors;
@@ -167,8 +168,8 @@ TEST(HeadlessRun, ATinyLevelWonThroughTheRealRunGivesTheWholeReport) {
         Write(directory, "win.jsonl", "# cut the only column\n{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n");
     const std::filesystem::path report = directory.Path() / "out" / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         testing_support::TestAssets().string(), "--level", "1", "--input", input,
-                                         "--report", report.string(), "--fixed-clock"});
+                                         testing_support::TestAssets().string(), "--level", "1", "--input",
+                                         input, "--report", report.string(), "--fixed-clock"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     const nlohmann::json json = ReadJson(report);
@@ -221,8 +222,8 @@ TEST(HeadlessRun, ADragOnACellAlreadyCutIsAnErrorNamingTheLineAndTheCell) {
                                     "{\"drag\": [\"C1_R1\"]}\n{\"wait\": 0.5}\n{\"drag\": [\"C1_R1\"]}\n");
     const std::filesystem::path report = directory.Path() / "report.json";
     const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                                         testing_support::TestAssets().string(), "--level", "4", "--input", input,
-                                         "--report", report.string()});
+                                         testing_support::TestAssets().string(), "--level", "4", "--input",
+                                         input, "--report", report.string()});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("twice.jsonl:3: drag[0]: no cell \"C1_R1\" on the board"), std::string::npos)
         << result.errors;
@@ -261,9 +262,10 @@ ScreenRun RunOnTestScreen(const std::string& _gestures) {
     const std::string input = Write(directory, "screen.jsonl", _gestures);
     const std::filesystem::path report = directory.Path() / "report.json";
     ScreenRun run;
-    run.result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
-                             testing_support::TestAssets().string(), "--level", "5", "--overlay-screen", "TestScreen",
-                             "--input", input, "--seconds", "0.5", "--report", report.string()});
+    run.result =
+        RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                    testing_support::TestAssets().string(), "--level", "5", "--overlay-screen", "TestScreen",
+                    "--input", input, "--seconds", "0.5", "--report", report.string()});
     run.report = ReadJson(report);
     return run;
 }
@@ -283,7 +285,8 @@ TEST(HeadlessRun, TapUiPressesAndReleasesTheNamedElementAndTheReportShowsTheScre
     for (const nlohmann::json& event : run.report["events"]) {
         if (event["event"] == "screen" && event["page"] == "GameplayPage") {
             sawScreen = true;
-            EXPECT_EQ(event["open"], nlohmann::json::array({"InterfaceRoot/GameplayPage", "OverlayCanvas/TestScreen"}));
+            EXPECT_EQ(event["open"],
+                      nlohmann::json::array({"InterfaceRoot/GameplayPage", "OverlayCanvas/TestScreen"}));
         }
     }
     EXPECT_TRUE(sawScreen);
@@ -328,4 +331,49 @@ TEST(HeadlessRun, AfterALossByTheDockTheSettleAndTheEarlyEndDoNotWaitForTheFalle
     EXPECT_TRUE(json["warnings"].empty()) << json["warnings"].dump();
     EXPECT_LT(json["gameTime"].get<double>(), 3.0);
     EXPECT_EQ(json["characters"][1]["outcome"], "lost");
+}
+
+TEST(HeadlessRun, TheWholeFlowPlaysThroughTapUiWithThePageAndPopupInTheReport) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "flow.jsonl",
+                                    "{\"drag\": [\"C0_R1\", \"C0_R0\"]}\n{\"settle\": 10}\n{\"wait\": 1.5}\n"
+                                    "{\"tap_ui\": \"Panel/Continue\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result =
+        RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                    testing_support::TestAssets().string(), "--level", "1", "--input", input, "--seconds",
+                    "0.5", "--report", report.string(), "--fixed-clock"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    EXPECT_EQ(json["gesturesPlayed"], 5);
+    std::vector<std::string> screens;
+    for (const nlohmann::json& event : json["events"]) {
+        if (event["event"] == "screen") {
+            screens.push_back(event["page"].dump() + "+" + event["popup"].dump());
+        }
+    }
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"\"GameplayPage\"+null", "\"GameplayPage\"+\"LevelWinPopup\"",
+                                        "\"GameplayPage\"+null"}));
+    EXPECT_EQ(json["labels"]["InterfaceRoot/GameplayPage/TopBar/Level"], "Lv 2");
+    EXPECT_EQ(json["saved"]["CurrentLevel"], 1);
+}
+
+TEST(HeadlessRun, FromTheMainPageTapUiOnPlayStartsTheLevel) {
+    TemporaryDirectory directory;
+    const std::string input = Write(directory, "play.jsonl", "{\"tap_ui\": \"Play\"}\n{\"wait\": 0.2}\n");
+    const std::filesystem::path report = directory.Path() / "report.json";
+    const RunResult result = RunCommand({"--save-dir", (directory.Path() / "save").string(), "--assets",
+                                         testing_support::TestAssets().string(), "--level", "101", "--input",
+                                         input, "--seconds", "0.2", "--report", report.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const nlohmann::json json = ReadJson(report);
+    std::vector<std::string> events;
+    for (const nlohmann::json& event : json["events"]) {
+        events.push_back(event["event"].get<std::string>() +
+                         (event["event"] == "screen" ? ":" + event["page"].get<std::string>() : ""));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"unload", "load", "screen:MainPage", "main_page_opened",
+                                                "start", "created", "screen:GameplayPage"}));
+    EXPECT_EQ(json["labels"]["InterfaceRoot/GameplayPage/TopBar/Level"], "Lv 101");
 }

@@ -19,7 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 77
 fi
 for tool in xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "canvas window test: $tool is missing"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "window test: canvas: $tool is missing"; exit 1; }
 done
 
 work="$(mktemp -d)"
@@ -37,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-    echo "canvas window test FAILED: $*"
+    echo "window test: canvas: FAILED: $*"
     for log in "$work"/*.err; do
         [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 30 "$log"; }
     done
@@ -126,7 +126,7 @@ click 270 270
 shot "$work/canvas-clicked.png"
 off="$(count_colour "$work/canvas-clicked.png" 200x40+170+150 'rgb(213,94,0)')"
 [ "$off" -gt 100 ] || fail "the click did not switch the label to OFF ($off pixels)"
-echo "canvas window test: panel, texts and a working button drawn"
+echo "window test: canvas: panel, texts and a working button drawn"
 
 # The hole is the band 40..60 % across, over the lower 60 % of the window.
 hole_column=""
@@ -137,8 +137,9 @@ for column in 0 1 2 3; do
     if [ "$cx" -lt 200 ]; then outside_column=$column; fi
 done
 [ -n "$hole_column" ] && [ -n "$outside_column" ] || fail "no column inside and outside the hole"
-read -r hx hy <<<"$(position "C${hole_column}_R0")"
-read -r ox oy <<<"$(position "C${outside_column}_R0")"
+# Checked on row 2, clear of the gameplay page's bottom bar.
+read -r hx hy <<<"$(position "C${hole_column}_R2")"
+read -r ox oy <<<"$(position "C${outside_column}_R2")"
 drag_column "$outside_column"
 drag_column "$hole_column"
 shot "$work/canvas-cut.png"
@@ -149,7 +150,7 @@ near "$work/canvas-cut.png" "$hx" "$hy" $background_under_hole ||
 before="$(pixel "$work/canvas-screen.png" "$ox" "$oy")"
 after="$(pixel "$work/canvas-cut.png" "$ox" "$oy")"
 [ "$before" = "$after" ] || fail "column $outside_column, under the overlay, changed: $before -> $after"
-echo "canvas window test: a drag in the hole cut column $hole_column, one on the overlay cut nothing"
+echo "window test: canvas: a drag in the hole cut column $hole_column, one on the overlay cut nothing"
 
 kill -TERM "$game_pid"
 wait "$game_pid" || true
@@ -168,6 +169,6 @@ done
 bare="$(median "$work/bench-bare.out")"
 screen="$(median "$work/bench-screen.out")"
 [ -n "$bare" ] && [ -n "$screen" ] || fail "no median frame time printed"
-echo "canvas window test: 1080x1920, software renderer: bare board median ${bare} ms, with 40 elements over it ${screen} ms ($(awk -v a="$bare" -v b="$screen" 'BEGIN { printf "%+.1f", (b - a) / a * 100 }') %)"
-sed -n 's/.*draws a frame.*/&/p' "$work/bench-screen.out" | sed 's/^/canvas window test: /'
-echo "canvas window test: passed"
+echo "window test: canvas: 1080x1920, software renderer: bare board median ${bare} ms, with 40 elements over it ${screen} ms ($(awk -v a="$bare" -v b="$screen" 'BEGIN { printf "%+.1f", (b - a) / a * 100 }') %)"
+sed -n 's/.*draws a frame.*/&/p' "$work/bench-screen.out" | sed 's/^/window test: canvas: /'
+echo "window test: canvas: passed"

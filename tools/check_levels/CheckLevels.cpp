@@ -1,12 +1,39 @@
 // snipwalk_check_levels [--assets DIR] [LEVEL.json ...]
 // Checks level files as the game reads them; prints one line per failure
 // ("file: record: rule: detail") and exits 1 on any, 2 on a bad command line.
+#include "check_levels/BarFit.hpp"
 #include "check_levels/LevelChecker.hpp"
+#include "game/board/LayoutReader.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+// The gameplay page's bars over the board: warnings for now, until the level
+// set is framed for them.
+void PrintBarFitWarnings(const std::filesystem::path& _assets,
+                         const std::vector<std::filesystem::path>& _files) {
+    game::BarFit bars;
+    if (_assets.empty() || !bars.UseAssets(_assets)) {
+        return;
+    }
+    for (const std::filesystem::path& file : _files) {
+        try {
+            std::ifstream in(file);
+            const nlohmann::json json = nlohmann::json::parse(in);
+            for (const std::string& problem :
+                 bars.Check(game::LayoutReader::Read(json, file.string()), file.string())) {
+                std::cout << "warning: " << problem << "\n";
+            }
+        } catch (const std::exception&) {
+            // the level checker has reported the file already
+        }
+    }
+}
 
 int main(int _argc, char** _argv) {
     std::filesystem::path assets;
@@ -70,6 +97,7 @@ int main(int _argc, char** _argv) {
     for (const std::string& failure : checker.Failures()) {
         std::cout << failure << "\n";
     }
+    PrintBarFitWarnings(assets, files);
     std::cout << checker.Checked() << " level file(s) checked, " << checker.Failures().size() << " failure(s)\n";
     return checker.Failures().empty() ? 0 : 1;
 }

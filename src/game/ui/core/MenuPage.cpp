@@ -16,6 +16,8 @@ void MenuPage::Open() {
     GetGameObject().SetActive(true);
 }
 
-void MenuPage::ClosePage() { GetScene().Destroy(GetGameObject()); }
+void MenuPage::ClosePage() {
+    GetScene().Destroy(GetGameObject());
+}
 
 } // namespace game

@@ -21,7 +21,9 @@ void MenuPopup::Open(std::any _popupInfo) {
     Open();
 }
 
-void MenuPopup::ClosePopup() { GetScene().Destroy(GetGameObject()); }
+void MenuPopup::ClosePopup() {
+    GetScene().Destroy(GetGameObject());
+}
 
 bool MenuPopup::PayloadFlag() const {
     const bool* flag = std::any_cast<bool>(&popupInfo);

@@ -20,7 +20,9 @@ engine::Ref<UIManager>& Held() {
 }
 } // namespace
 
-UIManager* UIManager::Instance() { return Held().Get(); }
+UIManager* UIManager::Instance() {
+    return Held().Get();
+}
 
 void UIManager::Awake() {
     if (Held()) {
@@ -67,8 +69,12 @@ template <typename T> T& UIManager::Make(engine::Ref<T>& _slot, const std::strin
     return *screen;
 }
 
-MenuPage& UIManager::MainPage() { return Make(mainPage, GameSettings::GetDesign().uiDesign().mainPage); }
-MenuPage& UIManager::GameplayPage() { return Make(gameplayPage, GameSettings::GetDesign().uiDesign().gameplayPage); }
+MenuPage& UIManager::MainPage() {
+    return Make(mainPage, GameSettings::GetDesign().uiDesign().mainPage);
+}
+MenuPage& UIManager::GameplayPage() {
+    return Make(gameplayPage, GameSettings::GetDesign().uiDesign().gameplayPage);
+}
 MenuPopup& UIManager::LevelWinPopup() {
     return Make(levelWinPopup, GameSettings::GetDesign().uiDesign().levelWinPopup);
 }
@@ -87,15 +93,21 @@ MenuPopup& UIManager::OutOfLivesPopup() {
 MenuPopup& UIManager::HeartWarningPopup() {
     return Make(heartWarningPopup, GameSettings::GetDesign().uiDesign().heartWarningPopup);
 }
-MenuPopup& UIManager::GoalPopup() { return Make(goalPopup, GameSettings::GetDesign().uiDesign().goalPopup); }
+MenuPopup& UIManager::GoalPopup() {
+    return Make(goalPopup, GameSettings::GetDesign().uiDesign().goalPopup);
+}
 
 bool UIManager::IsGameplayPageOpen() const {
     const MenuPage* current = currentPage.Get();
     return current != nullptr && current == gameplayPage.Get();
 }
 
-engine::GameObject& UIManager::CreateTutorialPopup(const std::string& _tutorialPopup) { return Copy(_tutorialPopup); }
+engine::GameObject& UIManager::CreateTutorialPopup(const std::string& _tutorialPopup) {
+    return Copy(_tutorialPopup);
+}
 
-void UIManager::OnLevelCreated() { GameplayPage().Open(); }
+void UIManager::OnLevelCreated() {
+    GameplayPage().Open();
+}
 
 } // namespace game

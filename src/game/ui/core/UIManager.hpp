@@ -23,7 +23,7 @@ class UIManager : public engine::Component {
 public:
     static UIManager* Instance();
 
-    engine::Ref<MenuPage> currentPage;   // absent once destroyed
+    engine::Ref<MenuPage> currentPage; // absent once destroyed
     engine::Ref<MenuPopup> currentPopup;
     engine::Ref<MenuPage> mainPage, gameplayPage;
     engine::Ref<MenuPopup> levelWinPopup, levelDiePopup, settingsPopup, buyPowerupPopup, outOfLivesPopup,

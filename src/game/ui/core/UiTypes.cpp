@@ -30,13 +30,14 @@ namespace game {
 void UiTypes::Register() {
     using engine::UiFields;
     engine::UiRegistry& registry = engine::UiRegistry::Instance();
-    registry.Register<InfoOverlay>("InfoOverlay",
-                                   [](InfoOverlay& _overlay, UiFields& _fields) { _fields.References("holes", _overlay.holes); });
+    registry.Register<InfoOverlay>("InfoOverlay", [](InfoOverlay& _overlay, UiFields& _fields) {
+        _fields.References("holes", _overlay.holes);
+    });
     registry.Register<ScaleDownButton>("ScaleDownButton", [](ScaleDownButton& _button, UiFields& _fields) {
         _button.pressedScale = _fields.Float("pressedScale", _button.pressedScale);
         _button.scaleAnimCurve.time = _fields.Float("time", 0.08f);
-        _button.scaleAnimCurve.curve =
-            _fields.Curve("curve", engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
+        _button.scaleAnimCurve.curve = _fields.Curve(
+            "curve", engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
     });
     registry.Register<MenuPage>("MenuPage", nullptr).Action("ClosePage", &MenuPage::ClosePage);
     registry.Register<MenuPopup>("MenuPopup", nullptr).Action("ClosePopup", &MenuPopup::ClosePopup);
@@ -61,16 +62,18 @@ void UiTypes::Register() {
                               })
         .Action("ShowButton", &SkipButton::ShowButton);
     registry
-        .Register<DebugLevel>("DebugLevel",
-                              [](DebugLevel& _debug, UiFields& _fields) { _fields.Reference("debugLevel", _debug.debugLevel); })
+        .Register<DebugLevel>(
+            "DebugLevel",
+            [](DebugLevel& _debug, UiFields& _fields) { _fields.Reference("debugLevel", _debug.debugLevel); })
         .Action("OnInputEnd", &DebugLevel::OnInputEnd);
     registry.Register<UIGoal>("UIGoal", [](UIGoal& _goal, UiFields& _fields) {
         _fields.Reference("goalImage", _goal.goalImage);
         _fields.Reference("remainingCount", _goal.remainingCount);
         _fields.Reference("checkIcon", _goal.checkIcon);
     });
-    registry.Register<GoalPopup>("GoalPopup",
-                                 [](GoalPopup& _popup, UiFields& _fields) { _fields.Reference("background", _popup.background); });
+    registry.Register<GoalPopup>("GoalPopup", [](GoalPopup& _popup, UiFields& _fields) {
+        _fields.Reference("background", _popup.background);
+    });
 
     registry
         .Register<LevelWinPopup>("LevelWinPopup",
@@ -82,7 +85,8 @@ void UiTypes::Register() {
                                      _fields.Reference("gainedCoins", _popup.gainedCoins);
                                      _fields.Reference("heartsCount", _popup.heartsCount);
                                      _fields.Reference("heartsTime", _popup.heartsTime);
-                                     _popup.levelWinCoinPrefab = _fields.TemplateReference("levelWinCoinPrefab");
+                                     _popup.levelWinCoinPrefab =
+                                         _fields.TemplateReference("levelWinCoinPrefab");
                                  })
         .Action("OnRVButton", &LevelWinPopup::OnRVButton)
         .Action("OnContinue", &LevelWinPopup::OnContinue);
@@ -134,9 +138,10 @@ void UiTypes::Register() {
     });
 
     registry
-        .Register<SettingsPopup>(
-            "SettingsPopup",
-            [](SettingsPopup& _popup, UiFields& _fields) { _fields.Reference("returnHomeButton", _popup.returnHomeButton); })
+        .Register<SettingsPopup>("SettingsPopup",
+                                 [](SettingsPopup& _popup, UiFields& _fields) {
+                                     _fields.Reference("returnHomeButton", _popup.returnHomeButton);
+                                 })
         .Action("ClosePopup", &SettingsPopup::ClosePopup)
         .Action("StopGameplay", &SettingsPopup::StopGameplay)
         .Action("ReturnHome", &SettingsPopup::ReturnHome);

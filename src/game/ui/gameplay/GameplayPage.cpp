@@ -62,7 +62,8 @@ void GameplayPage::OnLevelWin() {
             live->SetActive(true);
         }
     }
-    GameManager::Instance()->GetHapticPlayer().PlayVibration(GameSettings::GetDesign().vibrationDesign().levelWin);
+    GameManager::Instance()->GetHapticPlayer().PlayVibration(
+        GameSettings::GetDesign().vibrationDesign().levelWin);
     Invoke("ShowLevelWinPopup", GameSettings::GetDesign().gameplay.showLevelWinDelay);
 }
 
@@ -73,13 +74,18 @@ void GameplayPage::ShowLevelWinPopup() {
 
 void GameplayPage::OnLevelDie() {
     GameManager::Instance()->GetAudioPlayer().PlaySound(GameSettings::GetDesign().soundDesign().levelDie);
-    GameManager::Instance()->GetHapticPlayer().PlayVibration(GameSettings::GetDesign().vibrationDesign().levelDie);
+    GameManager::Instance()->GetHapticPlayer().PlayVibration(
+        GameSettings::GetDesign().vibrationDesign().levelDie);
     Invoke("ShowLevelDiePopup", GameSettings::GetDesign().gameplay.showLevelDieDelay);
 }
 
-void GameplayPage::ShowLevelDiePopup() { UIManager::Instance()->LevelDiePopup().Open(); }
+void GameplayPage::ShowLevelDiePopup() {
+    UIManager::Instance()->LevelDiePopup().Open();
+}
 
-void GameplayPage::OnSettingsButton() { UIManager::Instance()->SettingsPopup().Open(); }
+void GameplayPage::OnSettingsButton() {
+    UIManager::Instance()->SettingsPopup().Open();
+}
 
 void GameplayPage::OnSkipButton() {
     SavedData::Instance().SetCurrentLevel(SavedData::Instance().GetCurrentLevel() + 1);

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SkipButton::Awake() { RegisterMethod("ShowButton", [this] { ShowButton(); }); }
+void SkipButton::Awake() {
+    RegisterMethod("ShowButton", [this] { ShowButton(); });
+}
 
 void SkipButton::OnEnable() {
     LevelEvents::Instance().onLevelWin.Subscribe(*this, &SkipButton::OnLevelWinDie);
@@ -33,6 +35,8 @@ void SkipButton::ShowButton() {
                    .SetEase(engine::Ease::InOutBack);
 }
 
-void SkipButton::OnLevelWinDie() { CancelInvoke(); }
+void SkipButton::OnLevelWinDie() {
+    CancelInvoke();
+}
 
 } // namespace game

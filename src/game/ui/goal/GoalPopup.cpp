@@ -6,7 +6,9 @@
 
 namespace game {
 
-void GoalPopup::Awake() { menuPopup = GetComponent<MenuPopup>(); }
+void GoalPopup::Awake() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void GoalPopup::OnEnable() {
     engine::RectTransform* panel = background.Get();
@@ -16,7 +18,8 @@ void GoalPopup::OnEnable() {
     engine::TweenManager& tweens = engine::TweenManager::Of(GetScene());
     engine::Ref<MenuPopup> popup(menuPopup);
     tweens.CreateSequence()
-        .Append(tweens.MoveLocal(panel->GetGameObject(), glm::vec3(0.0f), 0.5f).SetEase(engine::Ease::InOutBack))
+        .Append(
+            tweens.MoveLocal(panel->GetGameObject(), glm::vec3(0.0f), 0.5f).SetEase(engine::Ease::InOutBack))
         .AppendInterval(1.0f)
         .Append(tweens.MoveLocal(panel->GetGameObject(), glm::vec3(0.0f, -4000.0f, 0.0f), 0.5f)
                     .SetEase(engine::Ease::InOutBack))

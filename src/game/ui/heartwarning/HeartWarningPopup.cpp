@@ -10,7 +10,9 @@
 
 namespace game {
 
-void HeartWarningPopup::Awake() { menuPopup = GetComponent<MenuPopup>(); }
+void HeartWarningPopup::Awake() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void HeartWarningPopup::Start() {
     if (menuPopup != nullptr && menuPopup->popupInfo.has_value()) {
@@ -47,6 +49,8 @@ void HeartWarningPopup::OnQuitButton() {
     UIManager::Instance()->MainPage().Open();
 }
 
-void HeartWarningPopup::StopGameplay() { GetScene().GetTime().timeScale = 0.0f; }
+void HeartWarningPopup::StopGameplay() {
+    GetScene().GetTime().timeScale = 0.0f;
+}
 
 } // namespace game

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void LevelDiePopup::Start() { menuPopup = GetComponent<MenuPopup>(); }
+void LevelDiePopup::Start() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void LevelDiePopup::OnTryAgain() {
     GetComponent<MenuPopup>()->ClosePopup();

@@ -6,7 +6,9 @@
 
 namespace game {
 
-CoinsInfo LevelWinCoin::coinsInfo() const { return GameSettings::GetDesign().coinsInfo; }
+CoinsInfo LevelWinCoin::coinsInfo() const {
+    return GameSettings::GetDesign().coinsInfo;
+}
 
 void LevelWinCoin::PlayCoinAnim(const glm::vec3& _endOffset, engine::RectTransform& _endIcon,
                                 std::function<void()> _onComplete) {
@@ -19,7 +21,8 @@ void LevelWinCoin::PlayCoinAnim(const glm::vec3& _endOffset, engine::RectTransfo
     engine::Ref<engine::RectTransform> icon = endIcon;
     tweens.CreateSequence()
         .AppendInterval(delay)
-        .Append(tweens.MoveLocal(coin, _endOffset, info.uiCoinsSplitAnim.time).SetEase(info.uiCoinsSplitAnim.curve))
+        .Append(tweens.MoveLocal(coin, _endOffset, info.uiCoinsSplitAnim.time)
+                    .SetEase(info.uiCoinsSplitAnim.curve))
         .AppendCallback([self, icon] {
             engine::GameObject* live = self.Get();
             engine::RectTransform* target = icon.Get();

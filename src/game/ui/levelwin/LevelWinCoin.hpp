@@ -15,7 +15,8 @@ public:
     engine::Ref<engine::RectTransform> endIcon;
 
     // _endOffset in the local space of the coin's parent.
-    void PlayCoinAnim(const glm::vec3& _endOffset, engine::RectTransform& _endIcon, std::function<void()> _onComplete);
+    void PlayCoinAnim(const glm::vec3& _endOffset, engine::RectTransform& _endIcon,
+                      std::function<void()> _onComplete);
 
 private:
     CoinsInfo coinsInfo() const;

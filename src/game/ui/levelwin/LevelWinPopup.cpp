@@ -11,11 +11,17 @@
 
 namespace game {
 
-CoinsInfo LevelWinPopup::coinsInfo() const { return GameSettings::GetDesign().coinsInfo; }
+CoinsInfo LevelWinPopup::coinsInfo() const {
+    return GameSettings::GetDesign().coinsInfo;
+}
 
-void LevelWinPopup::Awake() { RegisterMethod("MoveToNextScreen", [this] { MoveToNextScreen(); }); }
+void LevelWinPopup::Awake() {
+    RegisterMethod("MoveToNextScreen", [this] { MoveToNextScreen(); });
+}
 
-void LevelWinPopup::Start() { menuPopup = GetComponent<MenuPopup>(); }
+void LevelWinPopup::Start() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void LevelWinPopup::OnEnable() {
     if (engine::Label* label = coins.Get()) {
@@ -46,7 +52,8 @@ void LevelWinPopup::AddGainedCoins(int _coinsToAdd) {
     const float radius = coinsInfo().uiCoinsSplitOffsetMax;
     engine::Ref<LevelWinPopup> self(*this);
     for (int index = 0; index < coinsToAdd; ++index) {
-        engine::GameObject& copy = GetScene().Instantiate(*levelWinCoinPrefab, &continueButton->GetGameObject());
+        engine::GameObject& copy =
+            GetScene().Instantiate(*levelWinCoinPrefab, &continueButton->GetGameObject());
         copy.SetActive(true);
         const glm::vec2 burst = GetScene().GetRandom().InsideUnitCircle();
         copy.GetComponent<LevelWinCoin>()->PlayCoinAnim(glm::vec3(burst.x * radius, burst.y * radius, 0.0f),
@@ -58,7 +65,9 @@ void LevelWinPopup::AddGainedCoins(int _coinsToAdd) {
     }
 }
 
-void LevelWinPopup::OnContinue() { MoveToNextScreen(); }
+void LevelWinPopup::OnContinue() {
+    MoveToNextScreen();
+}
 
 void LevelWinPopup::MoveToNextScreen() {
     GetComponent<MenuPopup>()->ClosePopup();

@@ -40,7 +40,9 @@ void MainMenu::OnPlayButton() {
     UIManager::Instance()->OutOfLivesPopup().Open();
 }
 
-void MainMenu::OnSettingsButton() { UIManager::Instance()->SettingsPopup().Open(); }
+void MainMenu::OnSettingsButton() {
+    UIManager::Instance()->SettingsPopup().Open();
+}
 
 void MainMenu::CreateLevels() {
     for (auto node = levelList.rbegin(); node != levelList.rend(); ++node) {

@@ -12,7 +12,9 @@
 
 namespace game {
 
-void OutOfLivesPopup::Awake() { menuPopup = GetComponent<MenuPopup>(); }
+void OutOfLivesPopup::Awake() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void OutOfLivesPopup::Start() {
     if (menuPopup != nullptr && menuPopup->popupInfo.has_value()) {

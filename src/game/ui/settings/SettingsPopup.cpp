@@ -6,7 +6,9 @@
 
 namespace game {
 
-void SettingsPopup::Start() { menuPopup = GetComponent<MenuPopup>(); }
+void SettingsPopup::Start() {
+    menuPopup = GetComponent<MenuPopup>();
+}
 
 void SettingsPopup::OnEnable() {
     if (engine::GameObject* button = returnHomeButton.Get()) {
@@ -19,7 +21,9 @@ void SettingsPopup::ClosePopup() {
     GetComponent<MenuPopup>()->ClosePopup();
 }
 
-void SettingsPopup::StopGameplay() { GetScene().GetTime().timeScale = 0.0f; }
+void SettingsPopup::StopGameplay() {
+    GetScene().GetTime().timeScale = 0.0f;
+}
 
 void SettingsPopup::ReturnHome() {
     ClosePopup();

@@ -23,15 +23,21 @@ void SwitchButton::OnButton() {
     SetToggles();
 }
 
-bool SoundButton::IsOn() const { return SavedData::Instance().GetSoundOn(); }
+bool SoundButton::IsOn() const {
+    return SavedData::Instance().GetSoundOn();
+}
 
 void SoundButton::Switch(bool _on) {
     GameManager::Instance()->GetAudioPlayer().SetAudioOn(_on);
     SavedData::Instance().SetSoundOn(_on);
 }
 
-bool HapticButton::IsOn() const { return SavedData::Instance().GetHapticOn(); }
+bool HapticButton::IsOn() const {
+    return SavedData::Instance().GetHapticOn();
+}
 
-void HapticButton::Switch(bool _on) { SavedData::Instance().SetHapticOn(_on); }
+void HapticButton::Switch(bool _on) {
+    SavedData::Instance().SetHapticOn(_on);
+}
 
 } // namespace game
