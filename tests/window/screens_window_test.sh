@@ -126,7 +126,7 @@ drag() { # cells...
 
 panel="36 50 74"        # the theme's panel colour over the shade
 main_background="34 48 74"
-bar="42 53 71"       # the bars over the board's background
+bar="67 85 105"      # the top bar over the board's background
 
 sleep 2
 shot main
