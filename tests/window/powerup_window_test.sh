@@ -99,9 +99,9 @@ accent="230 159 0"  # the buy button
 panel="36 50 74"    # a popup's panel over the shade
 background="107 135 158" # the board's background
 shaded="40 50 59"   # the same under the step's shade
-button_x=270        # the powerup button, in the bottom bar's middle
+button_x=65         # the powerup button, in the bottom left corner
 button_y=907
-badge_x=292         # the badge on the button's upper right corner
+badge_x=87          # the badge on the button's upper right corner
 badge_y=872
 
 sleep 2
