@@ -23,6 +23,8 @@ A source is a JSON object:
   solution     list of chains (lists of cell names "C<column>_R<row>", row 0 nearest
                the player); written as a gesture file with a settle after each chain.
                Shipped levels take the solver's win (--solver)
+  solution_prelude  gestures written before the solution's chains (closing a tutorial
+               step that covers the board, say)
   output       with --all: the level file, relative to the repository root
   solution_output  with --all: the gesture file, relative to the repository root
 """
@@ -119,6 +121,7 @@ def build(desc):
 
 def solution_lines(desc):
     lines = ['# Solution of ' + desc['name'] + ' (written by tools/make_level.py; shipped levels: found by snipwalk_solve_level)']
+    lines += [json.dumps(gesture) for gesture in desc.get('solution_prelude', [])]
     for chain in desc['solution']:
         lines.append(json.dumps({'drag': chain}))
         lines.append(json.dumps({'settle': 10}))

@@ -2,10 +2,14 @@
 
 #include "engine/core/TemplateLibrary.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AssetError.hpp"
+#include "engine/platform/AssetStore.hpp"
 #include "engine/platform/JsonReader.hpp"
+#include "engine/ui/UiTemplateLoader.hpp"
 #include "game/core/GamePlatform.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 namespace game {
 namespace {
@@ -58,6 +62,17 @@ Enum ReadEnum(const engine::JsonReader& _reader, std::string_view _field,
         _reader.Fail(_field, "unknown value \"" + text + "\" (expected " + _expected + ")");
     }
     return *value;
+}
+
+// Whether the screens have a template file of that name (interface tutorial steps).
+bool HasScreenTemplate(const engine::AssetStore& _assets, const std::string& _name) {
+    try {
+        std::error_code error;
+        return std::filesystem::is_regular_file(
+            _assets.ResolvePath(std::string(engine::UiTemplateLoader::kFolder) + _name), error);
+    } catch (const engine::AssetError&) {
+        return false; // not a usable asset name
+    }
 }
 
 PresetType ReadPreset(const engine::JsonReader& _reader, std::string_view _field) {
@@ -165,6 +180,12 @@ void DesignReader::ReadDesign(const engine::JsonReader& _reader, Design& _design
             const engine::TemplateLibrary* templates = GamePlatform::Get().templates;
             if (!added.isUI && templates != nullptr && !templates->Contains(added.tutorialPrefab)) {
                 step.Fail("tutorialPrefab", "no template named \"" + added.tutorialPrefab + "\"");
+            }
+            const engine::AssetStore* assets = GamePlatform::Get().assets;
+            if (added.isUI && assets != nullptr && !HasScreenTemplate(*assets, added.tutorialPrefab)) {
+                step.Fail("tutorialPrefab", "no screen template \"" +
+                                                std::string(engine::UiTemplateLoader::kFolder) +
+                                                added.tutorialPrefab + "\"");
             }
         }
         if (info->tutorialPrefabs.empty()) {

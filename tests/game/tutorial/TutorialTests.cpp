@@ -210,29 +210,32 @@ TEST(Tutorial, AReleaseOverTheInterfaceShowsNoNextStep) {
 }
 
 TEST(Tutorial, InterfaceStepsAreMadeByTheScreensAndStayUntilClosed) {
-    PatchedAssets assets = WithFirstLevelSteps({Step(kFirstStep), Step("PowerupButtonStep", true, true)});
+    PatchedAssets assets = WithFirstLevelSteps({Step(kFirstStep), Step("TutorialPowerupStep", true, true)});
     auto harness = GameHarness::ForLevel(0, On(assets));
     InterfaceSteps screens(*harness);
     Finger finger{*harness};
     finger.Down("C0_R0");
     finger.Up("C0_R0");
-    ASSERT_EQ(screens.asked, std::vector<std::string>{"PowerupButtonStep"});
+    ASSERT_EQ(screens.asked, std::vector<std::string>{"TutorialPowerupStep"});
     engine::GameObject* root = harness->Find("InterfaceRoot");
-    ASSERT_TRUE(Shows(*harness, "PowerupButtonStep"));
-    EXPECT_EQ(harness->Find("PowerupButtonStep")->GetParent(), root);
+    ASSERT_TRUE(Shows(*harness, "TutorialPowerupStep"));
+    EXPECT_EQ(harness->Find("TutorialPowerupStep")->GetParent(), root);
 
     finger.Down("C0_R0");
     finger.Up("C0_R0");
-    EXPECT_TRUE(Shows(*harness, "PowerupButtonStep"));
+    EXPECT_TRUE(Shows(*harness, "TutorialPowerupStep"));
     BoardEvents::Instance().SendOnTutorialUIClosed();
     harness->Step();
-    EXPECT_FALSE(Shows(*harness, "PowerupButtonStep"));
+    EXPECT_FALSE(Shows(*harness, "TutorialPowerupStep"));
     EXPECT_EQ(harness->FindComponent<Tutorial>(), nullptr);
 }
 
-TEST(Tutorial, WithoutScreensAnInterfaceStepIsPassedAtTheNextRelease) {
-    PatchedAssets assets = WithFirstLevelSteps({Step("PowerupButtonStep", true, true), Step(kSecondStep)});
-    auto harness = GameHarness::ForLevel(0, On(assets));
+TEST(Tutorial, WithNoStepMakerAnInterfaceStepIsPassedAtTheNextRelease) {
+    PatchedAssets assets = WithFirstLevelSteps({Step("TutorialPowerupStep", true, true), Step(kSecondStep)});
+    auto harness = std::make_unique<GameHarness>(On(assets));
+    Tutorial::ClearInterfaceStepCreator(); // the screens installed theirs when the scene was made
+    harness->StepUntil([&] { return harness->Find("C0_R0") != nullptr; }, 30);
+    harness->Step();
     ASSERT_NE(harness->FindComponent<Tutorial>(), nullptr);
     Finger finger{*harness};
     finger.Down("C0_R0");
@@ -248,6 +251,8 @@ TEST(Tutorial, BrokenStepListsAreRefusedAtStartUpNamingFileAndField) {
     const std::vector<Case> cases{
         {nlohmann::json::array(), "tutorialInfoList[0].tutorialPrefabs"},
         {{Step(kFirstStep), Step("NoSuchStep")}, "tutorialInfoList[0].tutorialPrefabs[1].tutorialPrefab"},
+        {{Step("NoSuchScreen", true)}, "tutorialInfoList[0].tutorialPrefabs[0].tutorialPrefab"},
+        {{Step("../Settings/Design", true)}, "tutorialInfoList[0].tutorialPrefabs[0].tutorialPrefab"},
     };
     for (const Case& entry : cases) {
         PatchedAssets assets = WithFirstLevelSteps(entry.steps);

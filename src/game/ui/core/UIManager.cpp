@@ -7,6 +7,8 @@
 #include "game/core/GamePlatform.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/levels/LevelEvents.hpp"
+#include "game/powerups/PowerupManager.hpp"
+#include "game/tutorial/Tutorial.hpp"
 #include "game/ui/core/MenuPage.hpp"
 #include "game/ui/core/MenuPopup.hpp"
 
@@ -30,6 +32,11 @@ void UIManager::Awake() {
     Held() = engine::Ref<UIManager>(*this);
     registered = true;
     LevelEvents::Instance().onLevelCreated.Subscribe(*this, &UIManager::OnLevelCreated);
+    PowerupManager::SetBuyPopupOpener(
+        GetGameObject(), [this](const std::any& _popupInfo) { BuyPowerupPopup().Open(_popupInfo); });
+    Tutorial::SetInterfaceStepCreator(GetGameObject(), [this](const std::string& _tutorialPrefab) {
+        return &CreateTutorialPopup(_tutorialPrefab);
+    });
 }
 
 void UIManager::OnDestroy() {

@@ -22,6 +22,7 @@
 #include "game/ui/mainpage/UILevel.hpp"
 #include "game/ui/outoflives/OutOfLivesPopup.hpp"
 #include "game/ui/settings/HapticButton.hpp"
+#include "game/ui/powerup/PowerupUiTypes.hpp"
 #include "game/ui/settings/SettingsPopup.hpp"
 #include "game/ui/settings/SoundButton.hpp"
 
@@ -152,6 +153,7 @@ void UiTypes::Register() {
     registry.Register<SoundButton>("SoundButton", switchFields).Action("OnButton", &SoundButton::OnButton);
     registry.Register<HapticButton>("HapticButton", switchFields).Action("OnButton", &HapticButton::OnButton);
     registry.Register<GDPRPopup>("GDPRPopup", nullptr);
+    PowerupUiTypes::Register(registry);
 }
 
 } // namespace game
