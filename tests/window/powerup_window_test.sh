@@ -12,78 +12,17 @@
 # With SNIPWALK_WINDOW_TEST_OUTPUT=DIR the screenshots are kept there.
 set -euo pipefail
 
-game="$1"
-source_dir="$2"
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "powerup window test skipped: no DISPLAY set"
-    exit 77
-fi
-for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "window test: powerup: $tool is missing"; exit 1; }
-done
-
-work="$(mktemp -d)"
-game_pid=""
-cleanup() {
-    if [ -n "${SNIPWALK_WINDOW_TEST_OUTPUT:-}" ]; then
-        mkdir -p "$SNIPWALK_WINDOW_TEST_OUTPUT"
-        for shot in "$work"/screen-*.png; do
-            [ -e "$shot" ] && cp "$shot" "$SNIPWALK_WINDOW_TEST_OUTPUT/powerup-$(basename "$shot")"
-        done
-    fi
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "window test: powerup: FAILED: $*"
-    for log in "$work"/*.err; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 30 "$log"; }
-    done
-    exit 1
-}
+test_name=powerup
+shot_prefix=powerup-
+# shellcheck source=shipped_game_lib.sh
+source "$(dirname "$0")/shipped_game_lib.sh"
+shipped_game_setup "$1" "$2"
 
 # Level 6, full lives, the price of one pack in coins, the start charges.
-mkdir -p "$work/save"
 printf '{\n    "CurrentLevel": 5,\n    "Hearts": 5,\n    "LastCheckTime": "%s",\n    "SoftCurrency": 150\n}\n' \
-    "$(date +'%m/%d/%y %H:%M:%S')" >"$work/save/preferences.json"
+    "$(last_check_now)" >"$work/save/preferences.json"
 
-"$game" --assets "$source_dir/assets" --save-dir "$work/save" --window-size 540x960 --multisamples 0 \
-    --print-cell-positions >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Snipwalk$' | head -n 1)" || true
-[ -n "$window" ] || fail "no window named Snipwalk appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
-
-shot() {
-    import -window root "$work/root.png"
-    convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/screen-$1.png"
-}
-pixel() {
-    convert "$work/screen-$1.png" -format "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" info:
-}
-near() { # screen x y r g b
-    local r g b
-    read -r r g b <<<"$(pixel "$1" "$2" "$3")"
-    local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
-    [ "${dr#-}" -le 30 ] && [ "${dg#-}" -le 30 ] && [ "${db#-}" -le 30 ]
-}
-expect() { # screen x y r g b what
-    near "$1" "$2" "$3" "$4" "$5" "$6" || fail "$1: $7 expected at ($2, $3), found $(pixel "$1" "$2" "$3")"
-}
-expect_not() { # screen x y r g b what
-    ! near "$1" "$2" "$3" "$4" "$5" "$6" || fail "$1: $7 still at ($2, $3)"
-}
-click() { # x y: window coordinates of the 540x960 window (reference units / 2)
-    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-    sleep "${3:-0.6}"
-}
+start_shipped_game
 wait_board() {
     for _ in $(seq 1 300); do
         grep -qx ready "$work/game.out" && return 0
