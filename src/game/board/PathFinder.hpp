@@ -88,34 +88,52 @@ private:
         std::uint32_t targetIn = 0;
         std::uint32_t entry = 0;
     };
-    // Working values of the searches that keep them to themselves, by padded
-    // lattice index (PathGrid::PaddedIndex).
-    struct LatticeMarks {
-        std::uint32_t openedIn = 0;
-        std::uint32_t closedIn = 0;
-        std::uint32_t targetIn = 0;
-        std::uint32_t entry = 0;
-        int distance = 0;       // steps from the start
-        int targetIndex = 0;    // first place of the node in the target list
-        std::size_t parent = 0; // padded index
-        int column = 0;         // path-grid coordinates, set when opened
-        int row = 0;
-    };
+    // The lattice searches keep their working values to themselves, by padded
+    // lattice index (PathGrid::PaddedIndex). Each search starts from a copy of
+    // the grid's walkable mask, so one byte tells a blocked or closed node.
+    enum LatticeState : std::uint8_t { kBlocked = 0, kFree = 1, kOpen = 2, kClosed = 3 };
     struct Reached {
-        std::size_t index;
+        std::int32_t index; // padded
         int distance;
+    };
+    struct ExactNode {
+        int distance = 0;        // steps from the start
+        std::int32_t parent = 0; // padded index
+        std::uint32_t entry = 0; // first-entry number in this search
+        std::int16_t across = 0; // columns from the target
+        std::int16_t up = 0;     // rows from the target
+    };
+    // An open node of the exact search waiting for the next level.
+    struct Waiting {
+        std::uint64_t order; // H, then entry number
+        std::int32_t index;
+    };
+    // The lattice searches' tables for one target list: the grid distance to
+    // the nearest target and the first place in the list (-1 when none).
+    struct TargetMarks {
+        int estimate = 0;
+        int order = -1;
     };
     // FindPath without building the path: true when the target was reached,
     // its parents then lead back to the start.
     bool Search(PathCell& _start, PathCell& _target);
     // The earliest of the targets nearest to the start, one search for all;
     // false when none can be reached.
-    bool FindNearestTarget(PathCell& _start, std::span<PathCell* const> _targets, std::size_t& _winner);
+    // Its distance is set too.
+    bool FindNearestTarget(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                           int& _distance);
+    // FindNearestTarget with the estimate of the exit row (the rows left to
+    // go), or read from the target tables.
+    template <bool kIsExitRow>
+    bool FindNearestTargetIn(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                             int& _distance);
     // FindPath's path on the padded lattice, its working values kept here.
-    std::optional<Path> LatticePath(const PathCell& _start, const PathCell& _target);
-    void BeginLatticeSearch(const PathGrid& _grid);
-    // The grid distance from every lattice position to the nearest target.
-    const std::vector<int>& EstimatesFor(const PathGrid& _grid, std::span<PathCell* const> _targets);
+    // The target is known to lie that many steps from the start.
+    std::optional<Path> LatticePath(const PathCell& _start, const PathCell& _target, int _distance);
+    // The grid's walkable mask, copied for a lattice search.
+    std::uint8_t* BeginLatticeSearch(const PathGrid& _grid, std::vector<std::uint8_t>& _state);
+    // The target tables of the targets, which must all be in the grid's lattice.
+    const TargetMarks* TargetMarksFor(const PathGrid& _grid, std::span<PathCell* const> _targets);
     // One FindPath per target, for targets that are not all on the start's grid.
     std::optional<Path> FindShortestPathOneByOne(PathCell& _start, std::span<PathCell* const> _targets);
     bool IsKnownToFail(const PathCell& _start, std::span<PathCell* const> _targets) const;
@@ -136,20 +154,26 @@ private:
 
     std::vector<NodeMarks> marks; // by node index
     std::vector<OpenEntry> openHeap;
-    std::vector<LatticeMarks> lattice;       // by padded index
-    std::vector<std::uint64_t> latticeHeap;  // min-heap of LatticePath's open entries
-    std::vector<std::size_t> entryNodes;     // padded index by entry number
-    std::vector<Reached> distanceBuckets[4]; // open nodes of the search toward all targets, by F mod 4
-    std::uint32_t latticeStamp = 0;
     std::uint32_t searchStamp = 0;
     std::uint32_t nextEntry = 0;
     const PathGrid* searchedGrid = nullptr;
 
-    // The targets the estimates were made for.
+    std::vector<std::uint8_t> nearState; // LatticeState by padded index
+    std::vector<int> nearDistance;
+    std::vector<Reached> nearStacks; // four stacks of open entries, by F mod 4
+    std::size_t nearStackCapacity = 0;
+    std::vector<std::uint8_t> exactState;
+    std::vector<ExactNode> exactNodes;
+    std::vector<std::int32_t> levelStack; // open nodes of the current level, the pick on top
+    std::vector<Waiting> nextLevel;       // open nodes of the level after it, in entry order
+
+    // The targets the lattice tables were made for.
     std::uint64_t estimatedGrid = 0; // grid id
     std::size_t estimatedNodeCount = 0;
     std::vector<PathCell*> estimatedTargets;
-    std::vector<int> estimates; // by padded index
+    std::vector<TargetMarks> targetMarks;     // by padded index
+    std::vector<std::int32_t> blockedTargets; // padded indices of targets that had a cell then
+    bool isExitRow = false;                   // the targets are the grid's lastRow
 
     // The last attempt that found no path, and the grid's walkable version then.
     const PathCell* failedStart = nullptr;
