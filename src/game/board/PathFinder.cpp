@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -63,10 +64,14 @@ bool PathFinder::IsKnownToFail(const PathCell& _start, std::span<PathCell* const
            std::equal(_targets.begin(), _targets.end(), failedTargets.begin(), failedTargets.end());
 }
 
-std::uint8_t* PathFinder::BeginLatticeSearch(const PathGrid& _grid, std::vector<std::uint8_t>& _state) {
-    static_assert(kBlocked == 0 && kFree == 1, "the walkable mask is the starting state");
+PathFinder::LatticeState* PathFinder::BeginLatticeSearch(const PathGrid& _grid,
+                                                         std::vector<LatticeState>& _state) {
+    // The walkable mask's 0 and 1 are Blocked and Free.
     const std::vector<std::uint8_t>& walkable = _grid.Walkable();
-    _state.assign(walkable.begin(), walkable.end());
+    if (_state.size() < walkable.size()) {
+        _state.resize(walkable.size());
+    }
+    std::memcpy(_state.data(), walkable.data(), walkable.size());
     return _state.data();
 }
 
@@ -137,8 +142,87 @@ const PathFinder::TargetMarks* PathFinder::TargetMarksFor(const PathGrid& _grid,
 
 bool PathFinder::FindNearestTarget(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
                                    int& _distance) {
-    return isExitRow ? FindNearestTargetIn<true>(_start, _targets, _winner, _distance)
-                     : FindNearestTargetIn<false>(_start, _targets, _winner, _distance);
+    if (!isExitRow) {
+        return FindNearestTargetIn<false>(_start, _targets, _winner, _distance);
+    }
+    const PathGrid& grid = _start.Grid();
+    if (!grid.WalkableColumns().empty() &&
+        _start.Row() + 1 < static_cast<int>(grid.pathGrid.front().size())) {
+        return FindNearestExit(_start, _winner, _distance);
+    }
+    return FindNearestTargetIn<true>(_start, _targets, _winner, _distance);
+}
+
+bool PathFinder::FindNearestExit(const PathCell& _start, std::size_t& _winner, int& _distance) {
+    // The same A* as FindNearestTargetIn: level F holds the nodes first
+    // reached at F = distance + rows left to go. Within a level only steps up
+    // keep F, so a level closes, in each column, every open node that its
+    // seeds reach going up; those seed the next level sideways and the one
+    // after it downward. Columns are independent within a level, and the
+    // first exit closed, from the left, is the earliest of the nearest.
+    const PathGrid& grid = _start.Grid();
+    const std::vector<std::uint64_t>& walkableColumns = grid.WalkableColumns();
+    const int columns = static_cast<int>(walkableColumns.size());
+    const std::uint64_t exitBit = std::uint64_t{1} << (grid.pathGrid.front().size() - 1);
+    // Open nodes and three levels, each with a column of nothing on both sides.
+    const std::size_t stride = static_cast<std::size_t>(columns) + 2;
+    columnMasks.assign(4 * stride, 0);
+    std::uint64_t* const open = columnMasks.data() + 1;
+    std::uint64_t* levels[3] = {open + stride, open + 2 * stride, open + 3 * stride};
+    std::copy(walkableColumns.begin(), walkableColumns.end(), open);
+    // Columns of each level that may hold seeds.
+    int lowest[3] = {columns, columns, columns};
+    int highest[3] = {-1, -1, -1};
+
+    const int startColumn = _start.Column();
+    const std::uint64_t startBit = std::uint64_t{1} << _start.Row();
+    open[startColumn] |= startBit; // whatever stands on it
+    int level = static_cast<int>(grid.pathGrid.front().size()) - 1 - _start.Row();
+    levels[0][startColumn] = startBit;
+    lowest[0] = startColumn;
+    highest[0] = startColumn;
+    while (lowest[0] <= highest[0] || lowest[1] <= highest[1] || lowest[2] <= highest[2]) {
+        std::uint64_t* const seeds = levels[0];
+        std::uint64_t* const sideways = levels[1];
+        std::uint64_t* const downward = levels[2];
+        for (int column = lowest[0]; column <= highest[0]; ++column) {
+            const std::uint64_t free = open[column];
+            const std::uint64_t reached = seeds[column] & free;
+            seeds[column] = 0;
+            if (reached == 0) {
+                continue;
+            }
+            // Each seed and the free nodes above it up to the next blocked one:
+            // the carry of the sum runs from the lowest seed of each free run
+            // to its top.
+            const std::uint64_t closed = (free & ~(free + reached)) | reached;
+            if ((closed & exitBit) != 0) {
+                _winner = static_cast<std::size_t>(column);
+                _distance = level;
+                return true;
+            }
+            open[column] = free & ~closed;
+            sideways[column - 1] |= closed;
+            sideways[column + 1] |= closed;
+            downward[column] |= closed >> 1;
+            lowest[1] = std::min(lowest[1], column - 1);
+            highest[1] = std::max(highest[1], column + 1);
+            lowest[2] = std::min(lowest[2], column);
+            highest[2] = std::max(highest[2], column);
+        }
+        // The next level: the buffer just emptied takes the one after that.
+        levels[0] = sideways;
+        levels[1] = downward;
+        levels[2] = seeds;
+        lowest[0] = std::max(lowest[1], 0);
+        highest[0] = std::min(highest[1], columns - 1);
+        lowest[1] = lowest[2];
+        highest[1] = highest[2];
+        lowest[2] = columns;
+        highest[2] = -1;
+        ++level;
+    }
+    return false;
 }
 
 template <bool kIsExitRow>
@@ -153,9 +237,9 @@ bool PathFinder::FindNearestTargetIn(PathCell& _start, const TargetMarks* _targe
     const PathGrid& grid = _start.Grid();
     const std::uint8_t* walkable = grid.Walkable().data();
     const std::int32_t across = grid.PaddedRows();
-    std::uint8_t* const state = BeginLatticeSearch(grid, nearState);
+    LatticeState* const state = BeginLatticeSearch(grid, nearState);
     for (const std::int32_t target : blockedTargets) {
-        state[target] = kFree; // entered, but only as the end of its own search
+        state[target] = LatticeState::Free; // entered, but only as the end of its own search
     }
     const std::size_t size = grid.Walkable().size();
     if (nearDistance.size() < size) {
@@ -173,7 +257,7 @@ bool PathFinder::FindNearestTargetIn(PathCell& _start, const TargetMarks* _targe
 
     const std::int32_t startIndex =
         static_cast<std::int32_t>(grid.PaddedIndex(_start.Column(), _start.Row()));
-    state[startIndex] = kOpen;
+    state[startIndex] = LatticeState::Open;
     distances[startIndex] = 0;
     int level = _targets[startIndex].estimate; // the F of the entries popped
     *tops[level & 3]++ = Reached{startIndex, 0};
@@ -194,10 +278,10 @@ bool PathFinder::FindNearestTargetIn(PathCell& _start, const TargetMarks* _targe
             continue;
         }
         const Reached reached = *--tops[level & 3];
-        if (state[reached.index] == kClosed || distances[reached.index] != reached.distance) {
+        if (state[reached.index] == LatticeState::Closed || distances[reached.index] != reached.distance) {
             continue; // outdated entry of a node reached again more cheaply
         }
-        state[reached.index] = kClosed;
+        state[reached.index] = LatticeState::Closed;
         if (const TargetMarks& target = _targets[reached.index];
             target.order >= 0 && reached.index != startIndex) {
             if (best < 0 || target.order < bestOrder) {
@@ -213,13 +297,14 @@ bool PathFinder::FindNearestTargetIn(PathCell& _start, const TargetMarks* _targe
         // Toward the exit row a step up keeps F, sideways adds 1, down 2.
         const auto visit = [&](std::int32_t _step, int _rise) {
             const std::int32_t next = reached.index + _step;
-            const std::uint8_t nextState = state[next];
-            if (nextState == kFree || (nextState == kOpen && distance < distances[next])) {
+            const LatticeState nextState = state[next];
+            if (nextState == LatticeState::Free ||
+                (nextState == LatticeState::Open && distance < distances[next])) {
                 const int f = kIsExitRow ? level + _rise : distance + _targets[next].estimate;
                 if (f > highest) {
                     return;
                 }
-                state[next] = kOpen;
+                state[next] = LatticeState::Open;
                 distances[next] = distance;
                 *tops[f & 3]++ = Reached{next, distance};
             }
@@ -253,7 +338,7 @@ std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCe
     //   need not be kept, though its nodes are opened (they may improve).
     const PathGrid& grid = _start.Grid();
     const std::int32_t across = grid.PaddedRows();
-    std::uint8_t* const state = BeginLatticeSearch(grid, exactState);
+    LatticeState* const state = BeginLatticeSearch(grid, exactState);
     const std::size_t size = grid.Walkable().size();
     if (exactNodes.size() < size) {
         exactNodes.resize(size);
@@ -269,8 +354,8 @@ std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCe
         static_cast<std::int32_t>(grid.PaddedIndex(_start.Column(), _start.Row()));
     const std::int32_t targetIndex =
         static_cast<std::int32_t>(grid.PaddedIndex(_target.Column(), _target.Row()));
-    state[targetIndex] = kFree; // an uncut target is entered, as the end of the search
-    state[startIndex] = kClosed;
+    state[targetIndex] = LatticeState::Free; // an uncut target is entered, as the end of the search
+    state[startIndex] = LatticeState::Closed;
     nodes[startIndex] =
         ExactNode{0, startIndex, 0, static_cast<std::int16_t>(_start.Column() - _target.Column()),
                   static_cast<std::int16_t>(_start.Row() - _target.Row())};
@@ -290,8 +375,8 @@ std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCe
         int sameLevelCount = 0;
         const auto visit = [&](std::int32_t _next, bool _isToward, int _columnsAway, int _rowsAway) {
             ExactNode& next = nodes[_next];
-            if (state[_next] == kFree) {
-                state[_next] = kOpen;
+            if (state[_next] == LatticeState::Free) {
+                state[_next] = LatticeState::Open;
                 next =
                     ExactNode{distance, current, nextEntryNumber++, static_cast<std::int16_t>(_columnsAway),
                               static_cast<std::int16_t>(_rowsAway)};
@@ -300,7 +385,7 @@ std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCe
                 } else if (isNextLevelKept) {
                     *waitingEnd++ = Waiting{fartherEstimate | next.entry, _next};
                 }
-            } else if (_isToward && state[_next] == kOpen && distance < next.distance) {
+            } else if (_isToward && state[_next] == LatticeState::Open && distance < next.distance) {
                 next.distance = distance; // now in the current level
                 next.parent = current;
                 sameLevel[sameLevelCount++] = _next;
@@ -329,14 +414,14 @@ std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCe
             std::sort(waitingBegin, waitingEnd,
                       [](const Waiting& _a, const Waiting& _b) { return _a.order > _b.order; });
             for (const Waiting* waiting = waitingBegin; waiting != waitingEnd; ++waiting) {
-                if (state[waiting->index] == kOpen) {
+                if (state[waiting->index] == LatticeState::Open) {
                     *top++ = waiting->index;
                 }
             }
             waitingEnd = waitingBegin;
         }
         current = *--top;
-        state[current] = kClosed;
+        state[current] = LatticeState::Closed;
     }
     Path path(static_cast<std::size_t>(nodes[targetIndex].distance));
     for (std::int32_t index = targetIndex, place = static_cast<std::int32_t>(path.size()); place > 0;

@@ -91,7 +91,8 @@ private:
     // The lattice searches keep their working values to themselves, by padded
     // lattice index (PathGrid::PaddedIndex). Each search starts from a copy of
     // the grid's walkable mask, so one byte tells a blocked or closed node.
-    enum LatticeState : std::uint8_t { kBlocked = 0, kFree = 1, kOpen = 2, kClosed = 3 };
+    // (Not a character type, so that its stores alias nothing else.)
+    enum class LatticeState : std::uint8_t { Blocked = 0, Free = 1, Open = 2, Closed = 3 };
     struct Reached {
         std::int32_t index; // padded
         int distance;
@@ -122,6 +123,9 @@ private:
     // Its distance is set too.
     bool FindNearestTarget(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
                            int& _distance);
+    // FindNearestTarget toward the exit row, each level a whole column at a
+    // time, for lattices of WalkableColumns; the start must be below the row.
+    bool FindNearestExit(const PathCell& _start, std::size_t& _winner, int& _distance);
     // FindNearestTarget with the estimate of the exit row (the rows left to
     // go), or read from the target tables.
     template <bool kIsExitRow>
@@ -131,7 +135,7 @@ private:
     // The target is known to lie that many steps from the start.
     std::optional<Path> LatticePath(const PathCell& _start, const PathCell& _target, int _distance);
     // The grid's walkable mask, copied for a lattice search.
-    std::uint8_t* BeginLatticeSearch(const PathGrid& _grid, std::vector<std::uint8_t>& _state);
+    LatticeState* BeginLatticeSearch(const PathGrid& _grid, std::vector<LatticeState>& _state);
     // The target tables of the targets, which must all be in the grid's lattice.
     const TargetMarks* TargetMarksFor(const PathGrid& _grid, std::span<PathCell* const> _targets);
     // One FindPath per target, for targets that are not all on the start's grid.
@@ -158,11 +162,12 @@ private:
     std::uint32_t nextEntry = 0;
     const PathGrid* searchedGrid = nullptr;
 
-    std::vector<std::uint8_t> nearState; // LatticeState by padded index
+    std::vector<LatticeState> nearState; // by padded index
     std::vector<int> nearDistance;
     std::vector<Reached> nearStacks; // four stacks of open entries, by F mod 4
     std::size_t nearStackCapacity = 0;
-    std::vector<std::uint8_t> exactState;
+    std::vector<std::uint64_t> columnMasks; // FindNearestExit's open nodes and levels, by column
+    std::vector<LatticeState> exactState;
     std::vector<ExactNode> exactNodes;
     std::vector<std::int32_t> levelStack; // open nodes of the current level, the pick on top
     std::vector<Waiting> nextLevel;       // open nodes of the level after it, in entry order
