@@ -40,7 +40,10 @@ using Path = std::vector<PathCell*>;
 // estimate never overshoots and never drops by more than a step), so the
 // winner is the earliest target at the least distance: one search toward all
 // targets at once finds it, then one FindPath toward it gives its exact path.
-// Only the start's gCost of what the skipped searches would have written is
+// Both run on the grid's padded lattice with working values of their own:
+// toward the exit row the first closes each F level a whole column at a time
+// (WalkableColumns), and the exact one keeps its open nodes as a stack per F
+// level (see LatticePath). Only the start's gCost of what the skipped searches would have written is
 // ever read again, and it changes no choice. A start that found no way out
 // finds none until a node becomes walkable (the grid's walkable version), so
 // an unchanged repeat is answered at once.
