@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -18,15 +19,16 @@ std::optional<Path> PathFinder::FindShortestPathToTargets(PathCell& _start,
     // Nodes of another grid, or left over from an earlier build of this one,
     // take the plain way.
     const PathGrid& grid = _start.Grid();
-    const auto isInLattice = [&grid](const PathCell* _node) { return grid.IsInLattice(*_node); };
-    if (!isInLattice(&_start) || !std::all_of(_targets.begin(), _targets.end(), isInLattice)) {
+    const TargetMarks* targets = grid.IsInLattice(_start) ? TargetMarksFor(grid, _targets) : nullptr;
+    if (targets == nullptr) {
         return FindShortestPathOneByOne(_start, _targets);
     }
     std::optional<Path> shortest;
     std::size_t winner = 0;
+    int distance = 0;
     if (!IsKnownToFail(_start, _targets)) {
-        if (FindNearestTarget(_start, _targets, winner)) {
-            shortest = LatticePath(_start, *_targets[winner]);
+        if (FindNearestTarget(_start, targets, winner, distance)) {
+            shortest = LatticePath(_start, *_targets[winner], distance);
         } else {
             failedStart = &_start;
             failedGrid = grid.Id();
@@ -62,218 +64,371 @@ bool PathFinder::IsKnownToFail(const PathCell& _start, std::span<PathCell* const
            std::equal(_targets.begin(), _targets.end(), failedTargets.begin(), failedTargets.end());
 }
 
-void PathFinder::BeginLatticeSearch(const PathGrid& _grid) {
-    const std::size_t size = _grid.Walkable().size();
-    if (lattice.size() < size) {
-        lattice.resize(size);
+PathFinder::LatticeState* PathFinder::BeginLatticeSearch(const PathGrid& _grid,
+                                                         std::vector<LatticeState>& _state) {
+    // The walkable mask's 0 and 1 are Blocked and Free.
+    const std::vector<std::uint8_t>& walkable = _grid.Walkable();
+    if (_state.size() < walkable.size()) {
+        _state.resize(walkable.size());
     }
-    ++latticeStamp;
-    if (latticeStamp == 0) {
-        std::fill(lattice.begin(), lattice.end(), LatticeMarks{});
-        latticeStamp = 1;
-    }
+    std::memcpy(_state.data(), walkable.data(), walkable.size());
+    return _state.data();
 }
 
-bool PathFinder::FindNearestTarget(PathCell& _start, std::span<PathCell* const> _targets,
-                                   std::size_t& _winner) {
-    const PathGrid& grid = _start.Grid();
-    const std::vector<int>& estimate = EstimatesFor(grid, _targets);
-    const std::uint8_t* walkable = grid.Walkable().data();
-    const std::ptrdiff_t across = grid.PaddedRows();
-    const std::ptrdiff_t steps[4] = {1, -1, -across, across};
-    BeginLatticeSearch(grid);
-    const std::uint32_t stamp = latticeStamp;
-    const std::size_t startIndex = grid.PaddedIndex(_start.Column(), _start.Row());
-    for (std::size_t index = 0; index < _targets.size(); ++index) {
-        LatticeMarks& target = lattice[grid.PaddedIndex(_targets[index]->Column(), _targets[index]->Row())];
-        // A target equal to the start only gives an empty path, which does not count.
-        if (_targets[index] != &_start && target.targetIn != stamp) {
-            target.targetIn = stamp;
-            target.targetIndex = static_cast<int>(index);
-        }
-    }
-    for (std::vector<Reached>& bucket : distanceBuckets) {
-        bucket.clear();
-    }
-    // A* with integer costs toward all targets at once. F never drops along a
-    // step and rises by at most 2, so the open nodes fit four buckets by F mod 4.
-    lattice[startIndex].openedIn = stamp;
-    lattice[startIndex].distance = 0;
-    int lowestF = estimate[startIndex];
-    distanceBuckets[lowestF & 3].push_back(Reached{startIndex, 0});
-    std::size_t openCount = 1;
-    int best = -1;
-    int bestIndex = 0;
-    while (openCount > 0) {
-        std::vector<Reached>* bucket = &distanceBuckets[lowestF & 3];
-        while (bucket->empty()) {
-            ++lowestF;
-            bucket = &distanceBuckets[lowestF & 3];
-        }
-        // Every target at the least distance has F equal to it: all are in once F passes it.
-        if (best >= 0 && lowestF > best) {
-            break;
-        }
-        const Reached reached = bucket->back();
-        bucket->pop_back();
-        --openCount;
-        LatticeMarks& node = lattice[reached.index];
-        if (node.closedIn == stamp || node.distance != reached.distance) {
-            continue; // outdated entry of a node reached again more cheaply
-        }
-        node.closedIn = stamp;
-        if (node.targetIn == stamp) {
-            if (best < 0) {
-                best = reached.distance;
-                bestIndex = node.targetIndex;
-            } else if (node.targetIndex < bestIndex) {
-                bestIndex = node.targetIndex;
-            }
-            if (walkable[reached.index] == 0) {
-                continue; // an uncut target is entered only as the end of its own search
-            }
-        }
-        for (const std::ptrdiff_t step : steps) {
-            const std::size_t nextIndex =
-                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(reached.index) + step);
-            LatticeMarks& next = lattice[nextIndex];
-            if (next.closedIn == stamp || (walkable[nextIndex] == 0 && next.targetIn != stamp)) {
-                continue;
-            }
-            const int distance = reached.distance + 1;
-            if (next.openedIn != stamp || distance < next.distance) {
-                next.openedIn = stamp;
-                next.distance = distance;
-                distanceBuckets[(distance + estimate[nextIndex]) & 3].push_back(Reached{nextIndex, distance});
-                ++openCount;
-            }
-        }
-    }
-    _winner = static_cast<std::size_t>(bestIndex);
-    return best >= 0;
-}
-
-std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCell& _target) {
-    // FindPath's search with the start's cost taken as 0: every cost it
-    // compares moves by the same whole number, so it picks the same nodes.
-    // Open entries are keys F, H, entry number from the high bits down, so
-    // the smallest key is FindPath's pick.
-    const PathGrid& grid = _start.Grid();
-    const std::uint8_t* walkable = grid.Walkable().data();
-    const int across = grid.PaddedRows();
-    const int targetColumn = _target.Column();
-    const int targetRow = _target.Row();
-    BeginLatticeSearch(grid);
-    const std::uint32_t stamp = latticeStamp;
-    const std::size_t startIndex = grid.PaddedIndex(_start.Column(), _start.Row());
-    const std::size_t targetIndex = grid.PaddedIndex(targetColumn, targetRow);
-    latticeHeap.clear();
-    entryNodes.clear();
-    lattice[startIndex].distance = 0;
-    lattice[startIndex].column = _start.Column();
-    lattice[startIndex].row = _start.Row();
-    std::size_t current = startIndex;
-    while (true) {
-        lattice[current].closedIn = stamp;
-        if (current == targetIndex) {
-            break;
-        }
-        const int distance = lattice[current].distance + 1;
-        const int column = lattice[current].column;
-        const int row = lattice[current].row;
-        // Up, down, left, right.
-        const struct {
-            std::ptrdiff_t step;
-            int column;
-            int row;
-        } moves[4] = {
-            {1, column, row + 1},
-            {-1, column, row - 1},
-            {-across, column - 1, row},
-            {across, column + 1, row},
-        };
-        for (const auto& move : moves) {
-            const std::size_t nextIndex =
-                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(current) + move.step);
-            LatticeMarks& next = lattice[nextIndex];
-            if ((walkable[nextIndex] == 0 && nextIndex != targetIndex) || next.closedIn == stamp) {
-                continue;
-            }
-            if (next.openedIn != stamp) {
-                next.openedIn = stamp;
-                next.entry = static_cast<std::uint32_t>(entryNodes.size());
-                entryNodes.push_back(nextIndex);
-            } else if (distance >= next.distance) {
-                continue;
-            }
-            next.distance = distance;
-            next.parent = current;
-            next.column = move.column;
-            next.row = move.row;
-            const int estimate = std::abs(move.column - targetColumn) + std::abs(move.row - targetRow);
-            latticeHeap.push_back((static_cast<std::uint64_t>(distance + estimate) << 48) |
-                                  (static_cast<std::uint64_t>(estimate) << 32) | next.entry);
-            std::push_heap(latticeHeap.begin(), latticeHeap.end(), std::greater<>{});
-        }
-        do {
-            if (latticeHeap.empty()) {
-                return std::nullopt;
-            }
-            std::pop_heap(latticeHeap.begin(), latticeHeap.end(), std::greater<>{});
-            current = entryNodes[latticeHeap.back() & 0xffffffffu];
-            latticeHeap.pop_back();
-        } while (lattice[current].closedIn == stamp); // outdated entries of improved nodes
-    }
-    Path path(static_cast<std::size_t>(lattice[targetIndex].distance));
-    for (std::size_t index = targetIndex, place = path.size(); place > 0; index = lattice[index].parent) {
-        path[--place] = grid.AtPadded(index);
-    }
-    return path;
-}
-
-const std::vector<int>& PathFinder::EstimatesFor(const PathGrid& _grid, std::span<PathCell* const> _targets) {
+const PathFinder::TargetMarks* PathFinder::TargetMarksFor(const PathGrid& _grid,
+                                                          std::span<PathCell* const> _targets) {
     if (estimatedGrid == _grid.Id() && estimatedNodeCount == _grid.NodeCount() &&
         std::equal(_targets.begin(), _targets.end(), estimatedTargets.begin(), estimatedTargets.end())) {
-        return estimates;
+        return targetMarks.data();
+    }
+    estimatedGrid = 0;
+    if (!std::all_of(_targets.begin(), _targets.end(),
+                     [&_grid](const PathCell* _node) { return _grid.IsInLattice(*_node); })) {
+        return nullptr;
     }
     estimatedGrid = _grid.Id();
     estimatedNodeCount = _grid.NodeCount();
     estimatedTargets.assign(_targets.begin(), _targets.end());
-    // Grid distance to the nearest target at every lattice position, by padded
-    // index: two sweeps.
+    // Grid distance to the nearest target at every lattice position: two sweeps.
     const int columns = static_cast<int>(_grid.pathGrid.size());
     const int rows = static_cast<int>(_grid.pathGrid.front().size());
     const int far = columns + rows + 1;
-    estimates.assign(_grid.Walkable().size(), far);
-    const auto at = [this, &_grid](int _column, int _row) -> int& {
-        return estimates[_grid.PaddedIndex(_column, _row)];
+    targetMarks.assign(_grid.Walkable().size(), TargetMarks{far, -1});
+    blockedTargets.clear();
+    // The top node of every column, left to right: the estimate is the rows left to go.
+    isExitRow = _targets.size() == static_cast<std::size_t>(columns);
+    for (std::size_t index = 0; isExitRow && index < _targets.size(); ++index) {
+        isExitRow =
+            _targets[index]->Column() == static_cast<int>(index) && _targets[index]->Row() == rows - 1;
+    }
+    const auto at = [this, &_grid](int _column, int _row) -> TargetMarks& {
+        return targetMarks[_grid.PaddedIndex(_column, _row)];
     };
-    for (const PathCell* target : _targets) {
-        at(target->Column(), target->Row()) = 0;
+    for (std::size_t index = _targets.size(); index-- > 0;) {
+        const PathCell& node = *_targets[index];
+        TargetMarks& target = at(node.Column(), node.Row());
+        target.estimate = 0;
+        target.order = static_cast<int>(index); // the first place wins
+        // A node once walkable stays so; the others may still be blocked when searched.
+        const std::size_t padded = _grid.PaddedIndex(node.Column(), node.Row());
+        if (_grid.Walkable()[padded] == 0) {
+            blockedTargets.push_back(static_cast<std::int32_t>(padded));
+        }
     }
     for (int column = 0; column < columns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            int& value = at(column, row);
+            int& value = at(column, row).estimate;
             if (column > 0) {
-                value = std::min(value, at(column - 1, row) + 1);
+                value = std::min(value, at(column - 1, row).estimate + 1);
             }
             if (row > 0) {
-                value = std::min(value, at(column, row - 1) + 1);
+                value = std::min(value, at(column, row - 1).estimate + 1);
             }
         }
     }
     for (int column = columns - 1; column >= 0; --column) {
         for (int row = rows - 1; row >= 0; --row) {
-            int& value = at(column, row);
+            int& value = at(column, row).estimate;
             if (column + 1 < columns) {
-                value = std::min(value, at(column + 1, row) + 1);
+                value = std::min(value, at(column + 1, row).estimate + 1);
             }
             if (row + 1 < rows) {
-                value = std::min(value, at(column, row + 1) + 1);
+                value = std::min(value, at(column, row + 1).estimate + 1);
             }
         }
     }
-    return estimates;
+    return targetMarks.data();
+}
+
+bool PathFinder::FindNearestTarget(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                                   int& _distance) {
+    if (!isExitRow) {
+        return FindNearestTargetIn<false>(_start, _targets, _winner, _distance);
+    }
+    const PathGrid& grid = _start.Grid();
+    if (!grid.WalkableColumns().empty() &&
+        _start.Row() + 1 < static_cast<int>(grid.pathGrid.front().size())) {
+        return FindNearestExit(_start, _winner, _distance);
+    }
+    return FindNearestTargetIn<true>(_start, _targets, _winner, _distance);
+}
+
+bool PathFinder::FindNearestExit(const PathCell& _start, std::size_t& _winner, int& _distance) {
+    // The same A* as FindNearestTargetIn: level F holds the nodes first
+    // reached at F = distance + rows left to go. Within a level only steps up
+    // keep F, so a level closes, in each column, every open node that its
+    // seeds reach going up; those seed the next level sideways and the one
+    // after it downward. Columns are independent within a level, and the
+    // first exit closed, from the left, is the earliest of the nearest.
+    const PathGrid& grid = _start.Grid();
+    const std::vector<std::uint64_t>& walkableColumns = grid.WalkableColumns();
+    const int columns = static_cast<int>(walkableColumns.size());
+    const std::uint64_t exitBit = std::uint64_t{1} << (grid.pathGrid.front().size() - 1);
+    // Open nodes and three levels, each with a column of nothing on both sides.
+    const std::size_t stride = static_cast<std::size_t>(columns) + 2;
+    columnMasks.assign(4 * stride, 0);
+    std::uint64_t* const open = columnMasks.data() + 1;
+    std::uint64_t* levels[3] = {open + stride, open + 2 * stride, open + 3 * stride};
+    std::copy(walkableColumns.begin(), walkableColumns.end(), open);
+    // Columns of each level that may hold seeds.
+    int lowest[3] = {columns, columns, columns};
+    int highest[3] = {-1, -1, -1};
+
+    const int startColumn = _start.Column();
+    const std::uint64_t startBit = std::uint64_t{1} << _start.Row();
+    open[startColumn] |= startBit; // whatever stands on it
+    int level = static_cast<int>(grid.pathGrid.front().size()) - 1 - _start.Row();
+    levels[0][startColumn] = startBit;
+    lowest[0] = startColumn;
+    highest[0] = startColumn;
+    while (lowest[0] <= highest[0] || lowest[1] <= highest[1] || lowest[2] <= highest[2]) {
+        std::uint64_t* const seeds = levels[0];
+        std::uint64_t* const sideways = levels[1];
+        std::uint64_t* const downward = levels[2];
+        for (int column = lowest[0]; column <= highest[0]; ++column) {
+            const std::uint64_t free = open[column];
+            const std::uint64_t reached = seeds[column] & free;
+            seeds[column] = 0;
+            if (reached == 0) {
+                continue;
+            }
+            // Each seed and the free nodes above it up to the next blocked one:
+            // the carry of the sum runs from the lowest seed of each free run
+            // to its top.
+            const std::uint64_t closed = (free & ~(free + reached)) | reached;
+            if ((closed & exitBit) != 0) {
+                _winner = static_cast<std::size_t>(column);
+                _distance = level;
+                return true;
+            }
+            open[column] = free & ~closed;
+            sideways[column - 1] |= closed;
+            sideways[column + 1] |= closed;
+            downward[column] |= closed >> 1;
+            lowest[1] = std::min(lowest[1], column - 1);
+            highest[1] = std::max(highest[1], column + 1);
+            lowest[2] = std::min(lowest[2], column);
+            highest[2] = std::max(highest[2], column);
+        }
+        // The next level: the buffer just emptied takes the one after that.
+        levels[0] = sideways;
+        levels[1] = downward;
+        levels[2] = seeds;
+        lowest[0] = std::max(lowest[1], 0);
+        highest[0] = std::min(highest[1], columns - 1);
+        lowest[1] = lowest[2];
+        highest[1] = highest[2];
+        lowest[2] = columns;
+        highest[2] = -1;
+        ++level;
+    }
+    return false;
+}
+
+template <bool kIsExitRow>
+bool PathFinder::FindNearestTargetIn(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                                     int& _distance) {
+    // A* with whole-number costs toward all targets at once. The estimate
+    // never overshoots and drops by at most a step, so every node is closed at
+    // its least distance and F never drops along a step; it rises by at most
+    // 2, so the open entries fit four stacks by F mod 4. Which node of a level
+    // goes first changes nothing: every node below the least target distance
+    // is closed before a target is, and every target at it once F passes it.
+    const PathGrid& grid = _start.Grid();
+    const std::uint8_t* walkable = grid.Walkable().data();
+    const std::int32_t across = grid.PaddedRows();
+    LatticeState* const state = BeginLatticeSearch(grid, nearState);
+    for (const std::int32_t target : blockedTargets) {
+        state[target] = LatticeState::Free; // entered, but only as the end of its own search
+    }
+    const std::size_t size = grid.Walkable().size();
+    if (nearDistance.size() < size) {
+        nearDistance.resize(size);
+    }
+    int* const distances = nearDistance.data();
+    // Each node is pushed at most once per neighbour closed, the start once.
+    const std::size_t capacity = 4 * size + 1;
+    if (nearStackCapacity < capacity) {
+        nearStackCapacity = capacity;
+        nearStacks.resize(4 * capacity);
+    }
+    Reached* const stacks = nearStacks.data();
+    Reached* tops[4] = {stacks, stacks + capacity, stacks + 2 * capacity, stacks + 3 * capacity};
+
+    const std::int32_t startIndex =
+        static_cast<std::int32_t>(grid.PaddedIndex(_start.Column(), _start.Row()));
+    state[startIndex] = LatticeState::Open;
+    distances[startIndex] = 0;
+    int level = _targets[startIndex].estimate; // the F of the entries popped
+    *tops[level & 3]++ = Reached{startIndex, 0};
+    int best = -1;
+    int bestOrder = 0;
+    int highest = std::numeric_limits<int>::max(); // F beyond which nothing matters
+    while (true) {
+        if (tops[level & 3] == stacks + static_cast<std::size_t>(level & 3) * capacity) {
+            if (tops[0] == stacks && tops[1] == stacks + capacity && tops[2] == stacks + 2 * capacity &&
+                tops[3] == stacks + 3 * capacity) {
+                break;
+            }
+            ++level;
+            // Every target at the least distance has F equal to it.
+            if (level > highest) {
+                break;
+            }
+            continue;
+        }
+        const Reached reached = *--tops[level & 3];
+        if (state[reached.index] == LatticeState::Closed || distances[reached.index] != reached.distance) {
+            continue; // outdated entry of a node reached again more cheaply
+        }
+        state[reached.index] = LatticeState::Closed;
+        if (const TargetMarks& target = _targets[reached.index];
+            target.order >= 0 && reached.index != startIndex) {
+            if (best < 0 || target.order < bestOrder) {
+                best = reached.distance;
+                bestOrder = target.order;
+                highest = best;
+            }
+            if (walkable[reached.index] == 0) {
+                continue;
+            }
+        }
+        const int distance = reached.distance + 1;
+        // Toward the exit row a step up keeps F, sideways adds 1, down 2.
+        const auto visit = [&](std::int32_t _step, int _rise) {
+            const std::int32_t next = reached.index + _step;
+            const LatticeState nextState = state[next];
+            if (nextState == LatticeState::Free ||
+                (nextState == LatticeState::Open && distance < distances[next])) {
+                const int f = kIsExitRow ? level + _rise : distance + _targets[next].estimate;
+                if (f > highest) {
+                    return;
+                }
+                state[next] = LatticeState::Open;
+                distances[next] = distance;
+                *tops[f & 3]++ = Reached{next, distance};
+            }
+        };
+        // Pushed right to up, so that up, the last, goes first within a level.
+        visit(across, 1);
+        visit(-across, 1);
+        visit(-1, 2);
+        visit(1, 0);
+    }
+    _winner = static_cast<std::size_t>(bestOrder);
+    _distance = best;
+    return best >= 0;
+}
+
+std::optional<Path> PathFinder::LatticePath(const PathCell& _start, const PathCell& _target, int _distance) {
+    // FindPath's search with the start's cost taken as 0: every cost it
+    // compares moves by the same whole number, so it picks the same nodes:
+    // the lowest F, then the lowest H, then the earliest entry.
+    // - The estimate never overshoots and changes by exactly 1 along a step,
+    //   so the picked F never drops, and a node opened from a pick of F f has
+    //   F f (H one below the pick's) or f + 2. So every open node has the F of
+    //   the current level f or f + 2, and an improved node moves from f + 2
+    //   to f.
+    // - The pick has the lowest H of its level, so the nodes it adds to the
+    //   level have a lower H than every other open node of it: the level is a
+    //   stack with the pick on top, its new nodes pushed in entry order.
+    // - Nodes enter level f + 2 only when first opened, so in entry order; the
+    //   level is sorted by H once it is reached.
+    // - The target is picked in the level of its distance, so a later level
+    //   need not be kept, though its nodes are opened (they may improve).
+    const PathGrid& grid = _start.Grid();
+    const std::int32_t across = grid.PaddedRows();
+    LatticeState* const state = BeginLatticeSearch(grid, exactState);
+    const std::size_t size = grid.Walkable().size();
+    if (exactNodes.size() < size) {
+        exactNodes.resize(size);
+        levelStack.resize(size);
+        nextLevel.resize(size);
+    }
+    ExactNode* const nodes = exactNodes.data();
+    std::int32_t* const stackBottom = levelStack.data();
+    std::int32_t* top = stackBottom;
+    Waiting* const waitingBegin = nextLevel.data();
+    Waiting* waitingEnd = waitingBegin;
+    const std::int32_t startIndex =
+        static_cast<std::int32_t>(grid.PaddedIndex(_start.Column(), _start.Row()));
+    const std::int32_t targetIndex =
+        static_cast<std::int32_t>(grid.PaddedIndex(_target.Column(), _target.Row()));
+    state[targetIndex] = LatticeState::Free; // an uncut target is entered, as the end of the search
+    state[startIndex] = LatticeState::Closed;
+    nodes[startIndex] =
+        ExactNode{0, startIndex, 0, static_cast<std::int16_t>(_start.Column() - _target.Column()),
+                  static_cast<std::int16_t>(_start.Row() - _target.Row())};
+    int level = std::abs(_start.Column() - _target.Column()) + std::abs(_start.Row() - _target.Row());
+    std::uint32_t nextEntryNumber = 0;
+    std::int32_t current = startIndex;
+    while (current != targetIndex) {
+        const ExactNode& from = nodes[current];
+        const int distance = from.distance + 1;
+        const int columnsAway = from.across;
+        const int rowsAway = from.up;
+        const bool isNextLevelKept = level + 2 <= _distance;
+        // Estimate of a node a step away from the target: one above the pick's.
+        const std::uint64_t fartherEstimate = static_cast<std::uint64_t>(level - from.distance + 1) << 32;
+        // This pick's nodes for the current level, at most two (the steps toward the target).
+        std::int32_t sameLevel[2];
+        int sameLevelCount = 0;
+        const auto visit = [&](std::int32_t _next, bool _isToward, int _columnsAway, int _rowsAway) {
+            ExactNode& next = nodes[_next];
+            if (state[_next] == LatticeState::Free) {
+                state[_next] = LatticeState::Open;
+                next =
+                    ExactNode{distance, current, nextEntryNumber++, static_cast<std::int16_t>(_columnsAway),
+                              static_cast<std::int16_t>(_rowsAway)};
+                if (_isToward) {
+                    sameLevel[sameLevelCount++] = _next;
+                } else if (isNextLevelKept) {
+                    *waitingEnd++ = Waiting{fartherEstimate | next.entry, _next};
+                }
+            } else if (_isToward && state[_next] == LatticeState::Open && distance < next.distance) {
+                next.distance = distance; // now in the current level
+                next.parent = current;
+                sameLevel[sameLevelCount++] = _next;
+            }
+        };
+        // Up, down, left, right.
+        visit(current + 1, rowsAway < 0, columnsAway, rowsAway + 1);
+        visit(current - 1, rowsAway > 0, columnsAway, rowsAway - 1);
+        visit(current - across, columnsAway > 0, columnsAway - 1, rowsAway);
+        visit(current + across, columnsAway < 0, columnsAway + 1, rowsAway);
+        if (sameLevelCount == 2 && nodes[sameLevel[1]].entry > nodes[sameLevel[0]].entry) {
+            *top++ = sameLevel[1];
+            *top++ = sameLevel[0];
+        } else {
+            for (int index = 0; index < sameLevelCount; ++index) {
+                *top++ = sameLevel[index];
+            }
+        }
+        while (top == stackBottom) {
+            if (waitingEnd == waitingBegin) {
+                return std::nullopt;
+            }
+            // The next level, lowest H and then earliest entry on top; nodes
+            // that moved down to the level just ended are closed by now.
+            level += 2;
+            std::sort(waitingBegin, waitingEnd,
+                      [](const Waiting& _a, const Waiting& _b) { return _a.order > _b.order; });
+            for (const Waiting* waiting = waitingBegin; waiting != waitingEnd; ++waiting) {
+                if (state[waiting->index] == LatticeState::Open) {
+                    *top++ = waiting->index;
+                }
+            }
+            waitingEnd = waitingBegin;
+        }
+        current = *--top;
+        state[current] = LatticeState::Closed;
+    }
+    Path path(static_cast<std::size_t>(nodes[targetIndex].distance));
+    for (std::int32_t index = targetIndex, place = static_cast<std::int32_t>(path.size()); place > 0;
+         index = nodes[index].parent) {
+        path[static_cast<std::size_t>(--place)] = grid.AtPadded(static_cast<std::size_t>(index));
+    }
+    return path;
 }
 
 std::optional<Path> PathFinder::FindPath(PathCell& _start, PathCell& _target) {

@@ -40,7 +40,10 @@ using Path = std::vector<PathCell*>;
 // estimate never overshoots and never drops by more than a step), so the
 // winner is the earliest target at the least distance: one search toward all
 // targets at once finds it, then one FindPath toward it gives its exact path.
-// Only the start's gCost of what the skipped searches would have written is
+// Both run on the grid's padded lattice with working values of their own:
+// toward the exit row the first closes each F level a whole column at a time
+// (WalkableColumns), and the exact one keeps its open nodes as a stack per F
+// level (see LatticePath). Only the start's gCost of what the skipped searches would have written is
 // ever read again, and it changes no choice. A start that found no way out
 // finds none until a node becomes walkable (the grid's walkable version), so
 // an unchanged repeat is answered at once.
@@ -88,34 +91,56 @@ private:
         std::uint32_t targetIn = 0;
         std::uint32_t entry = 0;
     };
-    // Working values of the searches that keep them to themselves, by padded
-    // lattice index (PathGrid::PaddedIndex).
-    struct LatticeMarks {
-        std::uint32_t openedIn = 0;
-        std::uint32_t closedIn = 0;
-        std::uint32_t targetIn = 0;
-        std::uint32_t entry = 0;
-        int distance = 0;       // steps from the start
-        int targetIndex = 0;    // first place of the node in the target list
-        std::size_t parent = 0; // padded index
-        int column = 0;         // path-grid coordinates, set when opened
-        int row = 0;
-    };
+    // The lattice searches keep their working values to themselves, by padded
+    // lattice index (PathGrid::PaddedIndex). Each search starts from a copy of
+    // the grid's walkable mask, so one byte tells a blocked or closed node.
+    // (Not a character type, so that its stores alias nothing else.)
+    enum class LatticeState : std::uint8_t { Blocked = 0, Free = 1, Open = 2, Closed = 3 };
     struct Reached {
-        std::size_t index;
+        std::int32_t index; // padded
         int distance;
+    };
+    struct ExactNode {
+        int distance = 0;        // steps from the start
+        std::int32_t parent = 0; // padded index
+        std::uint32_t entry = 0; // first-entry number in this search
+        std::int16_t across = 0; // columns from the target
+        std::int16_t up = 0;     // rows from the target
+    };
+    // An open node of the exact search waiting for the next level.
+    struct Waiting {
+        std::uint64_t order; // H, then entry number
+        std::int32_t index;
+    };
+    // The lattice searches' tables for one target list: the grid distance to
+    // the nearest target and the first place in the list (-1 when none).
+    struct TargetMarks {
+        int estimate = 0;
+        int order = -1;
     };
     // FindPath without building the path: true when the target was reached,
     // its parents then lead back to the start.
     bool Search(PathCell& _start, PathCell& _target);
     // The earliest of the targets nearest to the start, one search for all;
     // false when none can be reached.
-    bool FindNearestTarget(PathCell& _start, std::span<PathCell* const> _targets, std::size_t& _winner);
+    // Its distance is set too.
+    bool FindNearestTarget(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                           int& _distance);
+    // FindNearestTarget toward the exit row, each level a whole column at a
+    // time, for lattices of WalkableColumns; the start must be below the row.
+    bool FindNearestExit(const PathCell& _start, std::size_t& _winner, int& _distance);
+    // FindNearestTarget with the estimate of the exit row (the rows left to
+    // go), or read from the target tables.
+    template <bool kIsExitRow>
+    bool FindNearestTargetIn(PathCell& _start, const TargetMarks* _targets, std::size_t& _winner,
+                             int& _distance);
     // FindPath's path on the padded lattice, its working values kept here.
-    std::optional<Path> LatticePath(const PathCell& _start, const PathCell& _target);
-    void BeginLatticeSearch(const PathGrid& _grid);
-    // The grid distance from every lattice position to the nearest target.
-    const std::vector<int>& EstimatesFor(const PathGrid& _grid, std::span<PathCell* const> _targets);
+    // The target is known to lie that many steps from the start.
+    std::optional<Path> LatticePath(const PathCell& _start, const PathCell& _target, int _distance);
+    // The grid's walkable mask, copied for a lattice search.
+    LatticeState* BeginLatticeSearch(const PathGrid& _grid, std::vector<LatticeState>& _state);
+    // The target tables of the targets, which must all be in the grid's lattice.
+    const TargetMarks* TargetMarksFor(const PathGrid& _grid, std::span<PathCell* const> _targets);
     // One FindPath per target, for targets that are not all on the start's grid.
     std::optional<Path> FindShortestPathOneByOne(PathCell& _start, std::span<PathCell* const> _targets);
     bool IsKnownToFail(const PathCell& _start, std::span<PathCell* const> _targets) const;
@@ -136,20 +161,27 @@ private:
 
     std::vector<NodeMarks> marks; // by node index
     std::vector<OpenEntry> openHeap;
-    std::vector<LatticeMarks> lattice;       // by padded index
-    std::vector<std::uint64_t> latticeHeap;  // min-heap of LatticePath's open entries
-    std::vector<std::size_t> entryNodes;     // padded index by entry number
-    std::vector<Reached> distanceBuckets[4]; // open nodes of the search toward all targets, by F mod 4
-    std::uint32_t latticeStamp = 0;
     std::uint32_t searchStamp = 0;
     std::uint32_t nextEntry = 0;
     const PathGrid* searchedGrid = nullptr;
 
-    // The targets the estimates were made for.
+    std::vector<LatticeState> nearState; // by padded index
+    std::vector<int> nearDistance;
+    std::vector<Reached> nearStacks; // four stacks of open entries, by F mod 4
+    std::size_t nearStackCapacity = 0;
+    std::vector<std::uint64_t> columnMasks; // FindNearestExit's open nodes and levels, by column
+    std::vector<LatticeState> exactState;
+    std::vector<ExactNode> exactNodes;
+    std::vector<std::int32_t> levelStack; // open nodes of the current level, the pick on top
+    std::vector<Waiting> nextLevel;       // open nodes of the level after it, in entry order
+
+    // The targets the lattice tables were made for.
     std::uint64_t estimatedGrid = 0; // grid id
     std::size_t estimatedNodeCount = 0;
     std::vector<PathCell*> estimatedTargets;
-    std::vector<int> estimates; // by padded index
+    std::vector<TargetMarks> targetMarks;     // by padded index
+    std::vector<std::int32_t> blockedTargets; // padded indices of targets that had a cell then
+    bool isExitRow = false;                   // the targets are the grid's lastRow
 
     // The last attempt that found no path, and the grid's walkable version then.
     const PathCell* failedStart = nullptr;

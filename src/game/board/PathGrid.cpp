@@ -56,11 +56,18 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
     paddedRows = _rows + 4;
     padded.assign(static_cast<std::size_t>((_columns + 4) * paddedRows), nullptr);
     walkable.assign(padded.size(), 0);
+    walkableColumns.clear();
+    if (_rows + 2 <= kMaxColumnRows) {
+        walkableColumns.assign(pathGrid.size(), 0);
+    }
     for (const std::vector<PathCell*>& columnCells : pathGrid) {
         for (PathCell* node : columnCells) {
             const std::size_t index = PaddedIndex(node->Column(), node->Row());
             padded[index] = node;
             walkable[index] = node->IsEmpty() ? 1 : 0;
+            if (!walkableColumns.empty() && node->IsEmpty()) {
+                walkableColumns[static_cast<std::size_t>(node->Column())] |= std::uint64_t{1} << node->Row();
+            }
         }
     }
 }
@@ -68,6 +75,9 @@ void PathGrid::Create(int _columns, int _rows, float _minX, float _minZ, float _
 void PathGrid::OnNodeEmptied(const PathCell& _node) {
     if (IsInLattice(_node)) {
         walkable[PaddedIndex(_node.Column(), _node.Row())] = 1;
+        if (!walkableColumns.empty()) {
+            walkableColumns[static_cast<std::size_t>(_node.Column())] |= std::uint64_t{1} << _node.Row();
+        }
     }
     MarkWalkableChanged();
 }

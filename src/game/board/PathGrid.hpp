@@ -70,6 +70,11 @@ public:
         return static_cast<std::size_t>((_column + 1) * paddedRows + _row + 1);
     }
     const std::vector<std::uint8_t>& Walkable() const { return walkable; }
+    // The same by column, for searches that step a whole column at once: bit r
+    // of entry c is node (c, r). Empty when the lattice has more than
+    // kMaxColumnRows rows, so that a column's bits and one more always fit.
+    static constexpr int kMaxColumnRows = 63;
+    const std::vector<std::uint64_t>& WalkableColumns() const { return walkableColumns; }
     PathCell* AtPadded(std::size_t _index) const { return padded[_index]; }
     // Whether a node is the one at its coordinates in the current lattice.
     bool IsInLattice(const PathCell& _node) const {
@@ -96,6 +101,7 @@ private:
     float latticeStep = 0.0f;
     std::vector<PathCell*> padded; // by padded index; null on the border
     std::vector<std::uint8_t> walkable;
+    std::vector<std::uint64_t> walkableColumns;
     std::uint64_t id = NextId();
 
     static std::uint64_t NextId();

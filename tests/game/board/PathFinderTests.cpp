@@ -479,3 +479,59 @@ TEST(PathFinder, PathExistsWithoutTargetsStillResetsTheStartAndSearchesItsRegion
         EXPECT_EQ(board->Node(2, 0).gCost, 2.0f);
     }
 }
+
+// Larger boards, and narrow ones with columns about as tall as the searches
+// toward the exit row handle a whole column at once, so that nodes reached
+// again more cheaply and equal picks broken by entry order come up often.
+TEST(PathFinder, MatchesThePlainSearchOnLargerAndTallerBoards) {
+    int foundCount = 0;
+    for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+        engine::Random random(seed * 7919u);
+        const bool isTall = seed % 10 == 0;
+        const int columns = isTall ? random.Range(1, 6) : random.Range(1, 25);
+        const int rows = isTall ? random.Range(58, 64) : random.Range(1, 25);
+        const float gapChance = random.Range(0.0f, 0.3f);
+        const float cutChance = random.Range(0.2f, 0.9f);
+        std::vector<Coordinates> gaps;
+        std::vector<Coordinates> cells;
+        for (const Coordinates& cell : AllCells(columns, rows)) {
+            (random.Value() < gapChance ? gaps : cells).push_back(cell);
+        }
+        TestBoard ours(columns, rows, gaps);
+        TestBoard literal(columns, rows, gaps);
+        for (const Coordinates& cell : cells) {
+            if (random.Value() < cutChance) {
+                ours.Cut(cell.first, cell.second);
+                literal.Cut(cell.first, cell.second);
+            }
+        }
+        PathFinder& finder = ours.AddFinder();
+        LiteralPathFinder literalFinder;
+        const int nodeCount = static_cast<int>(ours.pathGrid.pathCells.size());
+        for (int search = 0; search < 6; ++search) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", search " + std::to_string(search) + ", " +
+                         std::to_string(columns) + "x" + std::to_string(rows));
+            const std::size_t startIndex = static_cast<std::size_t>(random.Range(0, nodeCount));
+            PathCell& ourStart = *ours.pathGrid.pathCells[startIndex];
+            PathCell& literalStart = *literal.pathGrid.pathCells[startIndex];
+            std::vector<PathCell*> ourTargets = ours.pathGrid.lastRow;
+            std::vector<PathCell*> literalTargets = literal.pathGrid.lastRow;
+            if (search % 2 == 1) {
+                ourTargets.clear();
+                literalTargets.clear();
+                for (int count = random.Range(1, 4); count > 0; --count) {
+                    const std::size_t target = static_cast<std::size_t>(random.Range(0, nodeCount));
+                    ourTargets.push_back(ours.pathGrid.pathCells[target]);
+                    literalTargets.push_back(literal.pathGrid.pathCells[target]);
+                }
+            }
+            const std::optional<Path> path = finder.FindShortestPathToTargets(ourStart, ourTargets);
+            ASSERT_EQ(CoordinatesOf(path),
+                      CoordinatesOf(literalFinder.FindShortestPathToTargets(literalStart, literalTargets)));
+            ASSERT_EQ(CoordinatesOf(finder.targetCell), CoordinatesOf(literalFinder.targetCell));
+            ASSERT_EQ(CoordinatesOf(finder.startCell), CoordinatesOf(literalFinder.startCell));
+            foundCount += path ? 1 : 0;
+        }
+    }
+    EXPECT_GT(foundCount, 1500);
+}

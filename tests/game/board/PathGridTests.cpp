@@ -219,3 +219,38 @@ TEST(PathGrid, ClosestPathCellMatchesAScanOfEveryNode) {
             << point.x << ", " << point.y << ", " << point.z;
     }
 }
+
+TEST(PathGrid, WalkableColumnsMirrorEveryNodeAsCellsAreCutOrDestroyed) {
+    TestBoard board(3, 4, {{1, 2}});
+    engine::HeadlessDriver driver(board.scene);
+    const auto expectMirrored = [&board](const char* _when) {
+        SCOPED_TRACE(_when);
+        const std::vector<std::uint64_t>& columns = board.pathGrid.WalkableColumns();
+        ASSERT_EQ(columns.size(), board.pathGrid.pathGrid.size());
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const std::vector<PathCell*>& nodes = board.pathGrid.pathGrid[column];
+            for (std::size_t row = 0; row < nodes.size(); ++row) {
+                EXPECT_EQ((columns[column] >> row) & 1u, nodes[row]->IsEmpty() ? 1u : 0u)
+                    << "node (" << column << ", " << row << ")";
+            }
+            EXPECT_EQ(columns[column] >> nodes.size(), 0u) << "nothing above the top row";
+        }
+    };
+    expectMirrored("built: the ring and the gap");
+    board.Cut(0, 0);
+    board.Cut(2, 3, support::CutBy::DestroyingTheCell);
+    expectMirrored("cut");
+    board.scene.Destroy(board.Slot(1, 1)->GetGameObject());
+    expectMirrored("destroyed, not yet taken effect");
+    driver.StepFrame();
+    expectMirrored("destruction taken effect");
+}
+
+TEST(PathGrid, WalkableColumnsAreLeftEmptyWhenAColumnHasMoreNodesThanFitInAMask) {
+    PathGrid fits;
+    fits.Create(2, PathGrid::kMaxColumnRows - 2, 0.0f, 0.0f, 1.0f, [](int, int) { return nullptr; });
+    EXPECT_EQ(fits.WalkableColumns().size(), 4u);
+    PathGrid tooTall;
+    tooTall.Create(2, PathGrid::kMaxColumnRows - 1, 0.0f, 0.0f, 1.0f, [](int, int) { return nullptr; });
+    EXPECT_TRUE(tooTall.WalkableColumns().empty());
+}
