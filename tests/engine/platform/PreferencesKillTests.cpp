@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -26,14 +28,25 @@ std::string PayloadOf(int _count) {
     return payload;
 }
 
-// The child: saves a new state (count and payload together) as fast as it can until killed.
-[[noreturn]] void SaveForever(const std::filesystem::path& _file, int _from) {
+// The child: saves a new state (count and payload together) as fast as it can
+// until killed, and says on the pipe after each save that went through.
+[[noreturn]] void SaveForever(const std::filesystem::path& _file, int _from, int _savedPipe) {
     PreferencesStore store(_file);
     store.Load();
     for (int count = _from;; ++count) {
         store.SetInt("Count", count);
         store.SetString("Payload", PayloadOf(count));
         store.Save();
+        [[maybe_unused]] const ssize_t written = ::write(_savedPipe, "s", 1); // non-blocking; a full pipe is fine
+    }
+}
+
+// Waits until the child has finished one save (or a few seconds have passed).
+void AwaitOneSave(int _savedPipe) {
+    pollfd ready{_savedPipe, POLLIN, 0};
+    if (::poll(&ready, 1, 5000) > 0) {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(_savedPipe, &byte, 1);
     }
 }
 
@@ -55,13 +68,24 @@ TEST(PreferencesStore, KilledAtRandomInstantsWhileSavingTheFileIsAlwaysOneWholeS
     int midSave = 0; // kills that left a temporary file: in the middle of a save
     constexpr int kKills = 300;
     for (int attempt = 0; attempt < kKills; ++attempt) {
+        int pipeEnds[2] = {-1, -1};
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveForever(file, lastCount + 1);
+            ::close(pipeEnds[0]);
+            SaveForever(file, lastCount + 1, pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        // Every other kill comes after at least one more save, however slow the
+        // disk is; the rest may come at any instant, before the first save too.
+        if (attempt % 2 == 1) {
+            AwaitOneSave(pipeEnds[0]);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ::close(pipeEnds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -84,8 +108,9 @@ TEST(PreferencesStore, KilledAtRandomInstantsWhileSavingTheFileIsAlwaysOneWholeS
         lastCount = count;
     }
     EXPECT_EQ(kills, kKills);
-    // Many kills come after at least one more save went through, many in the middle of one.
-    EXPECT_GT(advanced, kKills / 4);
+    // Many kills come after at least one more save went through; some in the
+    // middle of one (how many depends on the disk).
+    EXPECT_GE(advanced, kKills / 2);
     EXPECT_GT(midSave, 0);
     RecordProperty("kills", kills);
     RecordProperty("states", lastCount + 1);
