@@ -84,7 +84,9 @@ public:
         if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
             throw std::runtime_error("no display to open a window on");
         }
-        renderer = std::make_unique<engine::Renderer>();
+        engine::RendererSettings rendererSettings;
+        rendererSettings.multisamples = window->GetMultisamples();
+        renderer = std::make_unique<engine::Renderer>(rendererSettings);
         uiRenderer = std::make_unique<engine::UiRenderer>(engine::RendererSettings{}.fontPath, _assets);
         cursor = std::make_unique<engine::SdlCursor>(_assets);
 
