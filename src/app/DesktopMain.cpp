@@ -84,9 +84,7 @@ public:
         if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
             throw std::runtime_error("no display to open a window on");
         }
-        engine::RendererSettings rendererSettings;
-        rendererSettings.multisamples = window->GetMultisamples();
-        renderer = std::make_unique<engine::Renderer>(rendererSettings);
+        renderer = std::make_unique<engine::Renderer>();
         uiRenderer = std::make_unique<engine::UiRenderer>(engine::RendererSettings{}.fontPath, _assets);
         cursor = std::make_unique<engine::SdlCursor>(_assets);
 

@@ -17,37 +17,43 @@ SdlWindow::SdlWindow(const WindowSettings& _settings) {
     if (_settings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // The default framebuffer has one sample: the interface drawn last is
-    // smoothed by its own shaders, and a software rasteriser would blend it
-    // once per sample.
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              _settings.width, _settings.height, flags);
     std::string failure;
-    if (window == nullptr) {
-        failure = SDL_GetError();
-    } else {
-        context = SDL_GL_CreateContext(window);
-        if (context == nullptr) {
+    // Multisampling is asked for first; drivers without it get a plain context.
+    std::vector<int> attempts{0};
+    if (_settings.multisamples > 0) {
+        attempts.insert(attempts.begin(), _settings.multisamples);
+    }
+    for (const int samples : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  _settings.width, _settings.height, flags);
+        if (window == nullptr) {
             failure = SDL_GetError();
-            SDL_DestroyWindow(window);
-            window = nullptr;
+            continue;
         }
+        context = SDL_GL_CreateContext(window);
+        if (context != nullptr) {
+            // What the driver gave, which may be fewer samples than asked for.
+            GLint given = 0;
+            glGetIntegerv(GL_SAMPLES, &given);
+            multisamples = given;
+            break;
+        }
+        failure = SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
     }
     if (context == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("no OpenGL 3.3 window: " + failure);
     }
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    multisamples = std::clamp(_settings.multisamples, 0, static_cast<int>(maxSamples));
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0); // the frame loop paces itself
 }
@@ -78,11 +84,30 @@ std::vector<std::uint8_t> SdlWindow::ReadPixels(int& _width, int& _height) const
     const glm::ivec2 size = GetDrawableSize();
     _width = size.x;
     _height = size.y;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A multisampled frame is resolved into a plain one first: reading it
+    // directly gives single samples, without the smoothed edges.
+    GLuint resolved = 0;
+    GLuint colour = 0;
+    if (multisamples > 0) {
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(size.y));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (multisamples > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &colour);
+    }
     std::vector<std::uint8_t> topDown(bottomUp.size());
     for (int row = 0; row < size.y; ++row) {
         std::copy_n(bottomUp.begin() +

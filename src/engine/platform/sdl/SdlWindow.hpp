@@ -15,16 +15,14 @@ struct WindowSettings {
     int width = 540; // window size in screen coordinates; portrait 9:16
     int height = 960;
     bool resizable = true;
-    int multisamples = 4; // anti-aliasing samples asked for the scene; 0 for none
+    int multisamples = 4; // anti-aliasing samples asked for; 0 for none
 };
 
-// An SDL window with an OpenGL 3.3 core context (depth 24, double-buffered,
-// one sample a pixel) made current on the calling thread; high-DPI aware, so
-// the drawable may have more pixels than the window has coordinates. Starts
-// SDL's video part and stops it again. Throws std::runtime_error when no
-// window or context can be made. Multisampling is left to whoever draws into
-// a framebuffer of their own: GetMultisamples is what was asked for, limited
-// to what the driver offers.
+// An SDL window with an OpenGL 3.3 core context (depth 24, double-buffered)
+// made current on the calling thread; high-DPI aware, so the drawable may
+// have more pixels than the window has coordinates. Starts SDL's video part
+// and stops it again. Throws std::runtime_error when no window or context can
+// be made; without multisampling support it falls back to none.
 class SdlWindow {
 public:
     explicit SdlWindow(const WindowSettings& _settings);
@@ -37,8 +35,8 @@ public:
     glm::ivec2 GetDrawableSize() const; // pixels
     void SwapBuffers();
 
-    // The last drawn frame of the default framebuffer as RGBA rows from the
-    // top down; read before SwapBuffers.
+    // The last drawn frame as RGBA rows from the top down; read before
+    // SwapBuffers.
     std::vector<std::uint8_t> ReadPixels(int& _width, int& _height) const;
     // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." and the like.
     std::string DescribeContext() const;

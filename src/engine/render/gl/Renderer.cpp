@@ -198,51 +198,6 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &quadArray);
     glDeleteBuffers(1, &occluderBuffer);
     glDeleteVertexArrays(1, &occluderArray);
-    ReleaseSceneTarget();
-}
-
-void Renderer::ReleaseSceneTarget() {
-    if (sceneFramebuffer != 0) {
-        glDeleteFramebuffers(1, &sceneFramebuffer);
-        glDeleteRenderbuffers(1, &sceneColour);
-        glDeleteRenderbuffers(1, &sceneDepth);
-    }
-    sceneFramebuffer = 0;
-    sceneColour = 0;
-    sceneDepth = 0;
-    sceneSize = glm::ivec2(0);
-}
-
-void Renderer::BindSceneTarget(int _width, int _height) {
-    if (settings.multisamples <= 0 || isSceneTargetBroken) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    if (sceneFramebuffer != 0 && sceneSize == glm::ivec2(_width, _height)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-        return;
-    }
-    ReleaseSceneTarget();
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::min(settings.multisamples, static_cast<int>(maxSamples));
-    glGenRenderbuffers(1, &sceneColour);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _width, _height);
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _width, _height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    sceneSize = glm::ivec2(_width, _height);
-    if (samples <= 0 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        isSceneTargetBroken = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ReleaseSceneTarget();
-    }
 }
 
 void Renderer::CreateMeshes() {
@@ -339,7 +294,6 @@ void Renderer::Render(const Scene& _scene, const std::vector<glm::vec4>& _occlud
     const Screen& screen = _scene.GetScreen();
     const int width = std::max(1, screen.width);
     const int height = std::max(1, screen.height);
-    BindSceneTarget(width, height);
     glViewport(0, 0, width, height);
 
     mainCamera = nullptr;
@@ -393,12 +347,6 @@ void Renderer::Render(const Scene& _scene, const std::vector<glm::vec4>& _occlud
     DrawScreenLabels(_scene, width, height);
     glBindVertexArray(0);
     texts->EndFrame();
-    if (sceneFramebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
 }
 
 void Renderer::CollectItems(const View& _view) {

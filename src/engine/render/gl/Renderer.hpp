@@ -30,15 +30,11 @@ struct RendererSettings {
     glm::vec3 lightDirection{0.3f, -1.0f, 0.5f}; // the way the light travels: away from the player, down
     float ambient = 0.55f;                       // share of a colour lit without the light
     int worldTextOutline = 2;                    // pixels of dark outline round world texts
-    int multisamples = 0;                        // samples of the scene's own framebuffer; 0 for none
 };
 
 // Draws a scene with OpenGL 3.3 core (and nothing GL ES 3.0 lacks) into the
-// default framebuffer, sized as the scene's screen, from the scene's main
-// camera. With multisamples, the scene is drawn into a multisampled
-// framebuffer of its own (made again when the screen's size changes) and
-// resolved into the default one at the end, so what is drawn after it is
-// single-sampled. It draws only what the scene holds at that moment: mesh renderers,
+// current framebuffer, sized as the scene's screen, from the scene's main
+// camera. It draws only what the scene holds at that moment: mesh renderers,
 // world texts and particles of active objects and enabled components that are
 // visible; then the frame's screen labels on top. Opaque meshes are drawn
 // depth-tested with one directional light and ambient; meshes with alpha below
@@ -130,9 +126,6 @@ private:
                    const QuadInstance* _instances, std::size_t _count);
     void DrawBlended(const View& _view);
     void DrawScreenLabels(const Scene& _scene, int _screenWidth, int _screenHeight);
-    // Binds the framebuffer the scene goes into, sized _width by _height.
-    void BindSceneTarget(int _width, int _height);
-    void ReleaseSceneTarget();
     void DrawOccluders(const std::vector<glm::vec4>& _occluders, int _screenWidth, int _screenHeight);
 
     RendererSettings settings;
@@ -150,11 +143,6 @@ private:
     GLuint occluderArray = 0;
     GLuint occluderBuffer = 0;
     std::vector<glm::vec2> occluderCorners;
-    GLuint sceneFramebuffer = 0; // multisampled, when asked for and the driver makes one
-    GLuint sceneColour = 0;
-    GLuint sceneDepth = 0;
-    glm::ivec2 sceneSize{0};
-    bool isSceneTargetBroken = false; // the driver refused it: drawn straight to the screen
     std::unique_ptr<TextTextureCache> texts;
     std::array<GpuMesh, kShapeCount> meshes{}; // by PrimitiveShape
     GLuint meshInstanceBuffer = 0;             // the instance stream of the mesh arrays

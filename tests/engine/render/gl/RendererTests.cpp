@@ -9,7 +9,6 @@
 #include "engine/render/gl/Renderer.hpp"
 #include "support/OffscreenWindow.hpp"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,9 +26,9 @@ struct Rgb {
 // A scene drawn off screen at 200 by 200 pixels and read back.
 class RenderedScene {
 public:
-    explicit RenderedScene(RendererSettings _settings = {}) {
+    RenderedScene() {
         window = testing_support::MakeOffscreenWindow(200, 200);
-        renderer = std::make_unique<Renderer>(_settings);
+        renderer = std::make_unique<Renderer>();
         const glm::ivec2 drawable = window->GetDrawableSize();
         scene.GetScreen().width = drawable.x;
         scene.GetScreen().height = drawable.y;
@@ -196,36 +195,6 @@ TEST(Renderer, DrawsEqualTextsTogether) {
     rendered.Draw();
     EXPECT_EQ(rendered.renderer->GetDrawCount(), 1);
     EXPECT_EQ(rendered.renderer->GetInstanceCount(), 5);
-}
-
-// The scene goes into a multisampled framebuffer of its own and is resolved
-// into the window's: the edges are smoothed, and a screen of another size
-// gets a framebuffer of that size.
-TEST(Renderer, ResolvesAMultisampledSceneIntoTheWindowAlsoAfterTheScreenChangesSize) {
-    RendererSettings settings;
-    settings.multisamples = 4;
-    RenderedScene rendered(settings);
-    MeshRenderer& cube =
-        rendered.Add(PrimitiveShape::Cube, {0.0f, 0.0f, 0.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f), 4.0f);
-    cube.GetTransform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
-    rendered.Draw();
-    EXPECT_GT(rendered.At({0.0f, 0.0f, 0.0f}).r, 200);
-    int between = 0; // edge pixels partly covered
-    for (int y = 0; y < rendered.height; ++y) {
-        for (int x = 0; x < rendered.width; ++x) {
-            const int red = rendered.AtPixel(x, y).r;
-            between += red > 40 && red < 160 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(between, 20);
-
-    rendered.scene.GetScreen().width = 120;
-    rendered.scene.GetScreen().height = 120;
-    rendered.Draw();
-    // The smaller screen fills the window's lower-left corner.
-    EXPECT_GT(rendered.AtPixel(60, rendered.height - 1 - 60).r, 200);
-    const Rgb outside = rendered.AtPixel(190, 10);
-    EXPECT_EQ(outside.r + outside.g + outside.b, 0);
 }
 
 // What is drawn opaquely over the scene afterwards need not be shaded: the
