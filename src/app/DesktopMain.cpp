@@ -120,7 +120,7 @@ public:
 
 private:
     void DrawFrame() {
-        renderer->Render(session->GetScene());
+        renderer->Render(session->GetScene(), uiRenderer->CollectOccluders(session->GetScene()));
         uiRenderer->Render(session->GetScene());
     }
 

@@ -156,19 +156,28 @@ kill -TERM "$game_pid"
 wait "$game_pid" || true
 game_pid=""
 
-# Frame times of the software renderer at 1080x1920: the bare board, then
-# the same board under a screen of 40 elements.
+# Frame times of the software renderer at 1080x1920: the bare board and the
+# same board under a screen of 40 elements, turn about for three rounds so a
+# busy machine weighs on both alike; the figure compares the middle rounds.
 median() { sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$1"; }
-for run in bare screen; do
-    extra=()
-    [ "$run" = screen ] && extra=(--overlay-screen PerfScreen)
-    SDL_VIDEODRIVER=offscreen "$game" --assets "$work/assets" --save-dir "$work/bench-$run" --window-size 1080x1920 \
-        --multisamples 0 --benchmark-frames 200 --screenshot "$work/canvas-bench-$run.png" "${extra[@]}" \
-        >"$work/bench-$run.out" 2>"$work/bench-$run.err" || fail "the $run benchmark failed"
+bare_rounds=()
+screen_rounds=()
+for round in 1 2 3; do
+    for run in bare screen; do
+        extra=()
+        [ "$run" = screen ] && extra=(--overlay-screen PerfScreen)
+        SDL_VIDEODRIVER=offscreen "$game" --assets "$work/assets" --save-dir "$work/bench-$run-$round" \
+            --window-size 1080x1920 --multisamples 0 --benchmark-frames 200 \
+            --screenshot "$work/canvas-bench-$run.png" "${extra[@]}" \
+            >"$work/bench-$run.out" 2>"$work/bench-$run.err" || fail "the $run benchmark failed"
+        value="$(median "$work/bench-$run.out")"
+        [ -n "$value" ] || fail "no median frame time printed"
+        if [ "$run" = bare ]; then bare_rounds+=("$value"); else screen_rounds+=("$value"); fi
+    done
 done
-bare="$(median "$work/bench-bare.out")"
-screen="$(median "$work/bench-screen.out")"
-[ -n "$bare" ] && [ -n "$screen" ] || fail "no median frame time printed"
-echo "window test: canvas: 1080x1920, software renderer: bare board median ${bare} ms, with 40 elements over it ${screen} ms ($(awk -v a="$bare" -v b="$screen" 'BEGIN { printf "%+.1f", (b - a) / a * 100 }') %)"
+mid() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+bare="$(mid "${bare_rounds[@]}")"
+screen="$(mid "${screen_rounds[@]}")"
+echo "window test: canvas: 1080x1920, software renderer: bare board median ${bare} ms (rounds ${bare_rounds[*]}), with 40 elements over it ${screen} ms (${screen_rounds[*]}) ($(awk -v a="$bare" -v b="$screen" 'BEGIN { printf "%+.1f", (b - a) / a * 100 }') %)"
 sed -n 's/.*draws a frame.*/&/p' "$work/bench-screen.out" | sed 's/^/window test: canvas: /'
 echo "window test: canvas: passed"

@@ -112,6 +112,23 @@ void main() {
 }
 )";
 
+// Depth only: occluders are written at the near plane, before the scene.
+constexpr const char* kOccluderVertex = R"(
+layout(location = 0) in vec2 inPosition;
+uniform mat4 viewProjection;
+void main() {
+    gl_Position = viewProjection * vec4(inPosition, 0.0, 1.0);
+    gl_Position.z = -gl_Position.w;
+}
+)";
+
+constexpr const char* kOccluderFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
+}
+)";
+
 constexpr glm::vec3 kOutlineColor{0.08f, 0.07f, 0.10f};
 
 // Font sizes come in steps, so a text shrinking on screen does not make a
@@ -157,6 +174,14 @@ Renderer::Renderer(RendererSettings _settings) : settings(std::move(_settings)) 
     textViewProjection = textProgram->Uniform("viewProjection");
     textGlyphs = textProgram->Uniform("glyphs");
     particleViewProjection = particleProgram->Uniform("viewProjection");
+    occluderProgram = std::make_unique<ShaderProgram>("occluder", kOccluderVertex, kOccluderFragment);
+    occluderViewProjection = occluderProgram->Uniform("viewProjection");
+    glGenVertexArrays(1, &occluderArray);
+    glBindVertexArray(occluderArray);
+    glGenBuffers(1, &occluderBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer);
+    FloatAttribute(0, 2, 2 * sizeof(float), 0);
+    glBindVertexArray(0);
     CreateMeshes();
     CreateQuad();
 }
@@ -171,6 +196,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &quadBuffer);
     glDeleteBuffers(1, &quadInstanceBuffer);
     glDeleteVertexArrays(1, &quadArray);
+    glDeleteBuffers(1, &occluderBuffer);
+    glDeleteVertexArrays(1, &occluderArray);
 }
 
 void Renderer::CreateMeshes() {
@@ -261,7 +288,7 @@ void Renderer::Collect(const GameObject& _object, const glm::mat4& _parentWorld)
     }
 }
 
-void Renderer::Render(const Scene& _scene) {
+void Renderer::Render(const Scene& _scene, const std::vector<glm::vec4>& _occluders) {
     drawCount = 0;
     instanceCount = 0;
     const Screen& screen = _scene.GetScreen();
@@ -299,6 +326,7 @@ void Renderer::Render(const Scene& _scene) {
                 : 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / static_cast<float>(height);
 
         CollectItems(view);
+        DrawOccluders(_occluders, width, height);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -539,6 +567,35 @@ void Renderer::DrawBlended(const View& _view) {
         start = end;
     }
     glDepthMask(GL_TRUE);
+}
+
+// Fills the depth buffer at the near plane under the occluders, so the
+// scene's fragments there fail the depth test before they are shaded.
+void Renderer::DrawOccluders(const std::vector<glm::vec4>& _occluders, int _screenWidth, int _screenHeight) {
+    if (_occluders.empty()) {
+        return;
+    }
+    occluderCorners.clear();
+    for (const glm::vec4& box : _occluders) {
+        const glm::vec2 corners[6] = {{box.x, box.y}, {box.z, box.y}, {box.z, box.w},
+                                      {box.x, box.y}, {box.z, box.w}, {box.x, box.w}};
+        occluderCorners.insert(occluderCorners.end(), std::begin(corners), std::end(corners));
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    occluderProgram->Use();
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(_screenWidth), 0.0f,
+                                        static_cast<float>(_screenHeight), -1.0f, 1.0f);
+    glUniformMatrix4fv(occluderViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glBindVertexArray(occluderArray);
+    Stream(occluderBuffer, occluderCorners.data(), occluderCorners.size() * sizeof(glm::vec2));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(occluderCorners.size()));
+    ++drawCount;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void Renderer::DrawScreenLabels(const Scene& _scene, int _screenWidth, int _screenHeight) {

@@ -53,7 +53,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void Render(const Scene& _scene);
+    // _occluders: screen rectangles (x0, y0, x1, y1 in pixels, y up) that
+    // something drawn afterwards covers opaquely; the scene skips shading
+    // them.
+    void Render(const Scene& _scene, const std::vector<glm::vec4>& _occluders = {});
 
     // Draw calls of the last frame.
     int GetDrawCount() const { return drawCount; }
@@ -123,6 +126,7 @@ private:
                    const QuadInstance* _instances, std::size_t _count);
     void DrawBlended(const View& _view);
     void DrawScreenLabels(const Scene& _scene, int _screenWidth, int _screenHeight);
+    void DrawOccluders(const std::vector<glm::vec4>& _occluders, int _screenWidth, int _screenHeight);
 
     RendererSettings settings;
     std::unique_ptr<ShaderProgram> litProgram;
@@ -134,6 +138,11 @@ private:
     GLint textViewProjection = -1;
     GLint textGlyphs = -1;
     GLint particleViewProjection = -1;
+    std::unique_ptr<ShaderProgram> occluderProgram;
+    GLint occluderViewProjection = -1;
+    GLuint occluderArray = 0;
+    GLuint occluderBuffer = 0;
+    std::vector<glm::vec2> occluderCorners;
     std::unique_ptr<TextTextureCache> texts;
     std::array<GpuMesh, kShapeCount> meshes{}; // by PrimitiveShape
     GLuint meshInstanceBuffer = 0;             // the instance stream of the mesh arrays

@@ -572,6 +572,50 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
     }
 }
 
+const std::vector<glm::vec4>& UiRenderer::CollectOccluders(Scene& _scene) {
+    occluders.clear();
+    EventSystem* events = _scene.GetService<EventSystem>();
+    if (events == nullptr) {
+        return occluders;
+    }
+    quads.clear();
+    for (Canvas* canvas : events->GetCanvases()) {
+        nodes.clear();
+        canvas->Layout(nodes);
+        for (const UiNode& node : nodes) {
+            for (const auto& component : node.object->GetAllComponents()) {
+                if (!component->IsEnabled()) {
+                    continue;
+                }
+                if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                    DrawImage(*image, node);
+                }
+            }
+        }
+    }
+    for (const Quad& quad : quads) {
+        if (!quad.isOpaque) {
+            continue;
+        }
+        // Only upright rectangles: every corner on the bounds.
+        bool isUpright = true;
+        for (const Vertex& vertex : quad.vertices) {
+            const bool onX =
+                std::abs(vertex.x - quad.bounds.x) < 1e-3f || std::abs(vertex.x - quad.bounds.z) < 1e-3f;
+            const bool onY =
+                std::abs(vertex.y - quad.bounds.y) < 1e-3f || std::abs(vertex.y - quad.bounds.w) < 1e-3f;
+            isUpright = isUpright && onX && onY;
+        }
+        const glm::vec4 inner(std::ceil(quad.bounds.x) + 1.0f, std::ceil(quad.bounds.y) + 1.0f,
+                              std::floor(quad.bounds.z) - 1.0f, std::floor(quad.bounds.w) - 1.0f);
+        if (isUpright && inner.x < inner.z && inner.y < inner.w) {
+            occluders.push_back(inner);
+        }
+    }
+    quads.clear();
+    return occluders;
+}
+
 void UiRenderer::Render(Scene& _scene) {
     drawCount = 0;
     EventSystem* events = _scene.GetService<EventSystem>();
@@ -588,7 +632,6 @@ void UiRenderer::Render(Scene& _scene) {
                             -1.0f, 1.0f);
     glBindVertexArray(vertexArray);
 
-    std::vector<UiNode> nodes;
     for (Canvas* canvas : events->GetCanvases()) {
         nodes.clear();
         canvas->Layout(nodes);

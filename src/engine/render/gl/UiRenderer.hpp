@@ -39,6 +39,12 @@ public:
 
     void Render(Scene& _scene);
 
+    // Screen rectangles (x0, y0, x1, y1 in pixels, y up) that this frame's
+    // interface will cover with opaque plain colour, shrunk by a pixel so
+    // that no partly covered pixel is among them. The scene need not be
+    // drawn there.
+    const std::vector<glm::vec4>& CollectOccluders(Scene& _scene);
+
     int GetDrawCount() const { return drawCount; }
     std::size_t GetAtlasLineCount() const { return lines.size(); }
 
@@ -101,6 +107,8 @@ private:
     std::map<std::string, Picture> pictures;
     std::vector<Quad> quads;
     std::vector<Vertex> vertices;
+    std::vector<glm::vec4> occluders;
+    std::vector<UiNode> nodes;
     int drawCount = 0;
     bool isTtfStartedHere = false;
 };

@@ -51,8 +51,8 @@ public:
                                                  std::make_shared<Material>(Material{"Thing", _color}));
     }
 
-    void Draw() {
-        renderer->Render(scene);
+    void Draw(const std::vector<glm::vec4>& _occluders = {}) {
+        renderer->Render(scene, _occluders);
         pixels = window->ReadPixels(width, height);
     }
 
@@ -195,4 +195,15 @@ TEST(Renderer, DrawsEqualTextsTogether) {
     rendered.Draw();
     EXPECT_EQ(rendered.renderer->GetDrawCount(), 1);
     EXPECT_EQ(rendered.renderer->GetInstanceCount(), 5);
+}
+
+// What is drawn opaquely over the scene afterwards need not be shaded: the
+// scene leaves those rectangles alone and draws the rest as before.
+TEST(Renderer, LeavesTheRectanglesOfOccludersUnshaded) {
+    RenderedScene rendered;
+    rendered.Add(PrimitiveShape::Cube, {0.0f, 0.0f, 0.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f), 8.0f);
+    rendered.Draw({glm::vec4(0.0f, 0.0f, 100.0f, 200.0f)});
+    const Rgb left = rendered.AtPixel(50, 100);
+    EXPECT_EQ(left.r + left.g + left.b, 0);
+    EXPECT_GT(rendered.AtPixel(150, 100).r, 200);
 }
