@@ -185,25 +185,31 @@ private:
 WebGame* theGame = nullptr; // lives as long as the page
 std::string lastAnswer;     // the text handed to the page by the last query
 
-void Frame() {
-    theGame->Frame();
-}
-
-void ShowFailure(const std::string& _text) {
+// A line on the page: the game has stopped (_isFatal), or goes on with a warning.
+void Show(const std::string& _text, bool _isFatal) {
     std::fprintf(stderr, "snipwalk: %s\n", _text.c_str());
     // clang-format off
-    EM_ASM({ if (Module.snipwalkFailed) { Module.snipwalkFailed(UTF8ToString($0)); } }, _text.c_str());
+    EM_ASM({ if (Module.snipwalkShow) { Module.snipwalkShow(UTF8ToString($0), $1); } }, _text.c_str(), _isFatal);
     // clang-format on
+}
+
+void Frame() {
+    try {
+        theGame->Frame();
+    } catch (const std::exception& _error) {
+        emscripten_cancel_main_loop();
+        Show(_error.what(), true);
+    }
 }
 
 void Start(const std::string& _storageError) {
     if (!_storageError.empty()) {
-        ShowFailure("progress will not be kept: " + _storageError);
+        Show("progress will not be kept: " + _storageError, false);
     }
     try {
         theGame = new WebGame();
     } catch (const std::exception& _error) {
-        ShowFailure(_error.what());
+        Show(_error.what(), true);
         return;
     }
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
