@@ -14,7 +14,7 @@ configure_and_test() {
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
     # The window test's findings and frame times (it is skipped without a display).
-    grep -hE "^(canvas )?window test" "$dir/Testing/Temporary/LastTest.log" || true
+    grep -hE "^((canvas )?window test|web test)" "$dir/Testing/Temporary/LastTest.log" || true
 }
 
 echo "== release build =="

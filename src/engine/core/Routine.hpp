@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/core/CoroutineSupport.hpp"
+
 #include <cstdint>
 #include <exception>
 #include <functional>

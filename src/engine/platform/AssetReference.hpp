@@ -18,7 +18,10 @@ public:
     const std::string& GetName() const { return name; }
     bool IsEmpty() const { return name.empty(); }
 
-    friend auto operator<=>(const AssetReference&, const AssetReference&) = default;
+    // Spelled out: the browser build's standard library has no <=> on strings.
+    friend std::strong_ordering operator<=>(const AssetReference& _a, const AssetReference& _b) {
+        return _a.name.compare(_b.name) <=> 0;
+    }
     friend bool operator==(const AssetReference&, const AssetReference&) = default;
 
 private:
