@@ -279,24 +279,9 @@ Cell* Board::GetClosestCell(const glm::vec3& _position) const {
             }
         }
     };
-    const int rings = std::max(columns, rows);
-    for (int ring = 0; ring <= rings; ++ring) {
-        if (closest != nullptr && (static_cast<float>(ring) - 0.5f) * indexStep - indexSlack > best) {
-            break;
-        }
-        if (ring == 0) {
-            visit(centreColumn, centreRow);
-            continue;
-        }
-        for (int column = centreColumn - ring; column <= centreColumn + ring; ++column) {
-            visit(column, centreRow - ring);
-            visit(column, centreRow + ring);
-        }
-        for (int row = centreRow - ring + 1; row < centreRow + ring; ++row) {
-            visit(centreColumn - ring, row);
-            visit(centreColumn + ring, row);
-        }
-    }
+    VisitRings(centreColumn, centreRow, columns, rows, indexStep, indexSlack, visit, [&] {
+        return closest != nullptr ? best : std::numeric_limits<float>::infinity();
+    });
     // Cells are not expected to move after the build; if one did, the rings' bounds do not hold.
     return isMoved ? GetClosestCellByScan(_position) : closest;
 }

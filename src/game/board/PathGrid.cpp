@@ -1,6 +1,7 @@
 #include "game/board/PathGrid.hpp"
 
 #include "game/board/Cell.hpp"
+#include "game/board/GridIndex.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -126,24 +127,9 @@ PathCell* PathGrid::GetClosestPathCell(const glm::vec3& _position) const {
             }
         }
     };
-    const int rings = std::max(columns, rows);
-    for (int ring = 0; ring <= rings; ++ring) {
-        if (closest != nullptr && (static_cast<float>(ring) - 0.5f) * latticeStep - slack > closestDistance) {
-            break;
-        }
-        if (ring == 0) {
-            visit(centreColumn, centreRow);
-            continue;
-        }
-        for (int column = centreColumn - ring; column <= centreColumn + ring; ++column) {
-            visit(column, centreRow - ring);
-            visit(column, centreRow + ring);
-        }
-        for (int row = centreRow - ring + 1; row < centreRow + ring; ++row) {
-            visit(centreColumn - ring, row);
-            visit(centreColumn + ring, row);
-        }
-    }
+    VisitRings(centreColumn, centreRow, columns, rows, latticeStep, slack, visit, [&] {
+        return closest != nullptr ? closestDistance : std::numeric_limits<float>::infinity();
+    });
     return closest;
 }
 
