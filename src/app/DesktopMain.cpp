@@ -5,6 +5,7 @@
 #include "app/CellPositionPrinter.hpp"
 #include "app/DesktopOptions.hpp"
 #include "app/FramePacer.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/platform/AnalyticsSink.hpp"
@@ -104,7 +105,7 @@ public:
             game::CaptureAids::Place(session->GetScene());
         }
         if (!_options.overlayScreen.empty()) {
-            session->OpenOverlayScreen(_options.overlayScreen);
+            overlay = session->OpenOverlayScreen(_options.overlayScreen);
         }
     }
 
@@ -206,6 +207,12 @@ private:
         return 0;
     }
 
+    static double Median(std::vector<double> _values) {
+        std::sort(_values.begin(), _values.end());
+        const std::size_t middle = _values.size() / 2;
+        return _values.size() % 2 == 1 ? _values[middle] : (_values[middle - 1] + _values[middle]) * 0.5;
+    }
+
     // Frames as fast as they come, timed from the step to the finished picture.
     int RunBenchmark() {
         constexpr int kMaxWaitFrames = 1200;
@@ -228,16 +235,29 @@ private:
             StepAndDraw(pacer.NextDeltaTime());
             window->SwapBuffers();
         }
+        // With an overlay screen, every other frame is drawn without it, so
+        // the two medians share whatever else the machine was doing.
         std::vector<double> times;
+        std::vector<double> bareTimes;
         times.reserve(static_cast<std::size_t>(options.benchmarkFrames));
         int draws = 0;
         for (int frame = 0; frame < options.benchmarkFrames && PumpEvents(); ++frame) {
+            const bool isBare =
+                overlay && (options.benchmarkFrames - 1 - frame) % 2 == 1; // the last one shows it
+            if (overlay) {
+                overlay->SetActive(!isBare);
+            }
             const double start = FramePacer::Seconds();
             StepAndDraw(pacer.NextDeltaTime());
             glFinish();
             window->SwapBuffers();
-            times.push_back((FramePacer::Seconds() - start) * 1000.0);
-            draws = renderer->GetDrawCount() + uiRenderer->GetDrawCount();
+            (isBare ? bareTimes : times).push_back((FramePacer::Seconds() - start) * 1000.0);
+            if (!isBare) {
+                draws = renderer->GetDrawCount() + uiRenderer->GetDrawCount();
+            }
+        }
+        if (overlay) {
+            overlay->SetActive(true);
         }
         SaveScreenshot();
         if (times.empty()) {
@@ -245,10 +265,15 @@ private:
             return 1;
         }
         std::sort(times.begin(), times.end());
-        const double median = times.size() % 2 == 1
-                                  ? times[times.size() / 2]
-                                  : (times[times.size() / 2 - 1] + times[times.size() / 2]) * 0.5;
+        const double median = Median(times);
         const glm::ivec2 drawable = window->GetDrawableSize();
+        if (!bareTimes.empty()) {
+            const double bare = Median(bareTimes);
+            std::printf(
+                "benchmark: turn about, the board alone median %.2f ms, with the overlay screen %.2f ms "
+                "(%+.1f %%)\n",
+                bare, median, (median - bare) / bare * 100.0);
+        }
         std::printf("benchmark: %zu frames at %dx%d, median %.2f ms (fastest %.2f, slowest %.2f), %d draws a "
                     "frame%s\n",
                     times.size(), drawable.x, drawable.y, median, times.front(), times.back(), draws,
@@ -267,6 +292,7 @@ private:
     std::unique_ptr<engine::SdlCursor> cursor;
     std::unique_ptr<game::GameSession> session;
     engine::SdlInputSource* input = nullptr; // owned by the session's input system
+    engine::Ref<engine::GameObject> overlay; // the --overlay-screen, in the session's scene
     FramePacer pacer;
     CellPositionPrinter printer;
     bool isPaused = false;

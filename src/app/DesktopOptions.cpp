@@ -46,7 +46,9 @@ Options:
                            "<cell> <x> <y>" per board cell and dock hole, in
                            window coordinates (origin top-left), then "ready"
   --benchmark-frames N     draw N frames as fast as possible once the board is
-                           built, print the median frame time and quit
+                           built, print the median frame time and quit; with
+                           --overlay-screen every other frame is drawn without
+                           it and both medians are printed
   --screenshot FILE        write the last frame to FILE (PNG) on quitting
   --overlay-screen NAME    also show the screen template UI/Screens/NAME over
                            the game (for tests)

@@ -157,27 +157,19 @@ wait "$game_pid" || true
 game_pid=""
 
 # Frame times of the software renderer at 1080x1920: the bare board and the
-# same board under a screen of 40 elements, turn about for three rounds so a
-# busy machine weighs on both alike; the figure compares the middle rounds.
-median() { sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$1"; }
-bare_rounds=()
-screen_rounds=()
+# same board under a screen of 40 elements, frame about in one run, so a
+# busy machine weighs on both alike; three runs, the middle one reported.
+figures=()
 for round in 1 2 3; do
-    for run in bare screen; do
-        extra=()
-        [ "$run" = screen ] && extra=(--overlay-screen PerfScreen)
-        SDL_VIDEODRIVER=offscreen "$game" --assets "$work/assets" --save-dir "$work/bench-$run-$round" \
-            --window-size 1080x1920 --multisamples 0 --benchmark-frames 200 \
-            --screenshot "$work/canvas-bench-$run.png" "${extra[@]}" \
-            >"$work/bench-$run.out" 2>"$work/bench-$run.err" || fail "the $run benchmark failed"
-        value="$(median "$work/bench-$run.out")"
-        [ -n "$value" ] || fail "no median frame time printed"
-        if [ "$run" = bare ]; then bare_rounds+=("$value"); else screen_rounds+=("$value"); fi
-    done
+    SDL_VIDEODRIVER=offscreen "$game" --assets "$work/assets" --save-dir "$work/bench-$round" \
+        --window-size 1080x1920 --multisamples 0 --benchmark-frames 400 \
+        --screenshot "$work/canvas-bench.png" --overlay-screen PerfScreen \
+        >"$work/bench.out" 2>"$work/bench.err" || fail "the benchmark failed"
+    figure="$(sed -n 's/.*the board alone median \([0-9.]*\) ms, with the overlay screen \([0-9.]*\) ms (\([-+0-9.]*\) %).*/\3 \1 \2/p' "$work/bench.out")"
+    [ -n "$figure" ] || fail "no turn-about frame times printed"
+    figures+=("$figure")
 done
-mid() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
-bare="$(mid "${bare_rounds[@]}")"
-screen="$(mid "${screen_rounds[@]}")"
-echo "window test: canvas: 1080x1920, software renderer: bare board median ${bare} ms (rounds ${bare_rounds[*]}), with 40 elements over it ${screen} ms (${screen_rounds[*]}) ($(awk -v a="$bare" -v b="$screen" 'BEGIN { printf "%+.1f", (b - a) / a * 100 }') %)"
-sed -n 's/.*draws a frame.*/&/p' "$work/bench-screen.out" | sed 's/^/window test: canvas: /'
+read -r percent bare screen <<<"$(printf '%s\n' "${figures[@]}" | sort -g | sed -n 2p)"
+echo "window test: canvas: 1080x1920, software renderer: bare board median ${bare} ms, with 40 elements over it ${screen} ms (${percent} %; runs: $(printf '%s\n' "${figures[@]}" | cut -d' ' -f1 | tr '\n' ' ')%)"
+sed -n 's/.*draws a frame.*/&/p' "$work/bench.out" | sed 's/^/window test: canvas: /'
 echo "window test: canvas: passed"

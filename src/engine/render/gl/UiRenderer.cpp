@@ -92,6 +92,25 @@ void main() {
 }
 )";
 
+// The same for a line drawn one texel to a pixel on whole pixels: uv is in
+// texels, fetched without filtering, which a software rasteriser does far
+// faster and which is as sharp.
+constexpr const char* kTextSharpFragment = R"(
+in vec2 uv;
+in vec2 local;
+flat in vec4 color;
+flat in vec4 outline;
+flat in vec4 shape;
+uniform sampler2D atlas;
+out vec4 fragColor;
+void main() {
+    vec2 coverage = texelFetch(atlas, ivec2(uv), 0).rg;
+    float alpha = coverage.r + coverage.g * (1.0 - coverage.r);
+    vec3 rgb = (color.rgb * coverage.r + outline.rgb * coverage.g * (1.0 - coverage.r)) / max(alpha, 1e-4);
+    fragColor = vec4(rgb, alpha * color.a);
+}
+)";
+
 constexpr const char* kPictureFragment = R"(
 in vec2 uv;
 in vec2 local;
@@ -163,9 +182,10 @@ UiRenderer::UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _a
     if (Font(24, 0) == nullptr) {
         throw std::runtime_error("cannot open the font " + fontPath.string() + ": " + TTF_GetError());
     }
-    const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, kTextFragment, kPictureFragment};
+    const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, kTextFragment, kPictureFragment,
+                                           kTextSharpFragment};
     const char* const names[kKinds] = {"interface solid", "interface shape", "interface text",
-                                       "interface picture"};
+                                       "interface picture", "interface sharp text"};
     for (int kind = 0; kind < kKinds; ++kind) {
         programs[kind] = std::make_unique<ShaderProgram>(names[kind], kVertex, fragments[kind]);
         viewProjectionUniforms[kind] = programs[kind]->Uniform("viewProjection");
@@ -308,30 +328,73 @@ bool UiRenderer::Rasterise(const std::string& _text, int _pointSize, int _outlin
     if (ring != nullptr) {
         SDL_FreeSurface(ring);
     }
-    if (width + 2 > atlasSize || height + 2 > atlasSize) {
-        return false;
-    }
-    if (shelfX + width + 1 > atlasSize) {
-        shelfX = 0;
-        shelfY += shelfHeight + 1;
-        shelfHeight = 0;
-    }
-    if (shelfY + height + 1 > atlasSize) {
-        return false;
-    }
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.data());
-    _line.x = shelfX;
-    _line.y = shelfY;
     _line.width = width;
     _line.height = height;
     _line.padding = padding;
     _line.lineHeight = TTF_FontHeight(fillFont);
-    shelfX += width + 1;
-    shelfHeight = std::max(shelfHeight, height);
+    // Only the box with ink goes into the atlas, and only it is drawn: most
+    // of a line's box is blank, and every pixel drawn costs.
+    int inkLeft = width, inkTop = height, inkRight = 0, inkBottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel =
+                &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                        4];
+            if (pixel[0] != 0 || pixel[1] != 0) {
+                inkLeft = std::min(inkLeft, x);
+                inkTop = std::min(inkTop, y);
+                inkRight = std::max(inkRight, x + 1);
+                inkBottom = std::max(inkBottom, y + 1);
+            }
+        }
+    }
+    if (inkRight <= inkLeft) {
+        _line.inkWidth = 0; // blank: nothing to draw
+        _line.inkHeight = 0;
+        return true;
+    }
+    _line.inkLeft = inkLeft;
+    _line.inkTop = inkTop;
+    _line.inkWidth = inkRight - inkLeft;
+    _line.inkHeight = inkBottom - inkTop;
+    // A blank texel all round, so filtered sampling at the edges reads nothing of a neighbour.
+    const int stored = 1;
+    const int storedWidth = _line.inkWidth + 2 * stored;
+    const int storedHeight = _line.inkHeight + 2 * stored;
+    if (storedWidth > atlasSize || storedHeight > atlasSize) {
+        return false;
+    }
+    if (shelfX + storedWidth > atlasSize) {
+        shelfX = 0;
+        shelfY += shelfHeight;
+        shelfHeight = 0;
+    }
+    if (shelfY + storedHeight > atlasSize) {
+        return false;
+    }
+    std::vector<std::uint8_t> ink(
+        static_cast<std::size_t>(storedWidth) * static_cast<std::size_t>(storedHeight) * 4, 0);
+    for (int y = 0; y < _line.inkHeight; ++y) {
+        const std::uint8_t* from =
+            &pixels[(static_cast<std::size_t>(inkTop + y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(inkLeft)) *
+                    4];
+        std::uint8_t* to =
+            &ink[(static_cast<std::size_t>(y + stored) * static_cast<std::size_t>(storedWidth) +
+                  static_cast<std::size_t>(stored)) *
+                 4];
+        std::copy(from, from + static_cast<std::size_t>(_line.inkWidth) * 4, to);
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, storedWidth, storedHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                    ink.data());
+    _line.x = shelfX + stored;
+    _line.y = shelfY + stored;
+    shelfX += storedWidth;
+    shelfHeight = std::max(shelfHeight, storedHeight);
     return true;
 }
 
@@ -368,8 +431,10 @@ void UiRenderer::Flush() {
     // Quads may be drawn out of order where that changes nothing: each goes
     // to the lowest layer above every earlier quad it overlaps that needs
     // another program or picture; within a layer, one batch per program and
-    // picture, in the order given.
-    for (std::size_t index = 0; index < quads.size(); ++index) {
+    // picture, in the order given. Sorted by index: a quad is large to move.
+    const std::size_t count = quads.size();
+    drawOrder.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
         Quad& quad = quads[index];
         quad.order = static_cast<int>(index);
         quad.layer = 0;
@@ -383,50 +448,56 @@ void UiRenderer::Flush() {
                 quad.layer = std::max(quad.layer, other.layer + (sameBatch ? 0 : 1));
             }
         }
+        drawOrder[index] = index;
     }
-    std::sort(quads.begin(), quads.end(), [](const Quad& _a, const Quad& _b) {
-        if (_a.layer != _b.layer) {
-            return _a.layer < _b.layer;
+    std::sort(drawOrder.begin(), drawOrder.end(), [this](std::size_t _left, std::size_t _right) {
+        const Quad& a = quads[_left];
+        const Quad& b = quads[_right];
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
         }
-        if (_a.isOpaque != _b.isOpaque) {
-            return _a.isOpaque;
+        if (a.isOpaque != b.isOpaque) {
+            return a.isOpaque;
         }
-        if (_a.kind != _b.kind) {
-            return _a.kind < _b.kind;
+        if (a.kind != b.kind) {
+            return a.kind < b.kind;
         }
-        if (_a.picture != _b.picture) {
-            return _a.picture < _b.picture;
+        if (a.picture != b.picture) {
+            return a.picture < b.picture;
         }
-        return _a.order < _b.order;
+        return a.order < b.order;
     });
     vertices.clear();
-    for (const Quad& quad : quads) {
-        vertices.insert(vertices.end(), std::begin(quad.vertices), std::end(quad.vertices));
+    for (const std::size_t index : drawOrder) {
+        vertices.insert(vertices.end(), std::begin(quads[index].vertices), std::end(quads[index].vertices));
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
+    auto sameBatch = [this](std::size_t _a, std::size_t _b) {
+        const Quad& a = quads[_a];
+        const Quad& b = quads[_b];
+        return a.layer == b.layer && a.kind == b.kind && a.picture == b.picture && a.isOpaque == b.isOpaque;
+    };
     std::size_t first = 0;
-    while (first < quads.size()) {
+    while (first < count) {
         std::size_t end = first + 1;
-        while (end < quads.size() && quads[end].layer == quads[first].layer &&
-               quads[end].kind == quads[first].kind && quads[end].picture == quads[first].picture &&
-               quads[end].isOpaque == quads[first].isOpaque) {
+        while (end < count && sameBatch(drawOrder[end], drawOrder[first])) {
             ++end;
         }
+        const Quad& batch = quads[drawOrder[first]];
         // Opaque plain rectangles need no blending, which a software rasteriser pays for per pixel.
-        if (quads[first].isOpaque) {
+        if (batch.isOpaque) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
         }
-        programs[quads[first].kind]->Use();
-        glUniformMatrix4fv(viewProjectionUniforms[quads[first].kind], 1, GL_FALSE,
-                           glm::value_ptr(projection));
+        programs[batch.kind]->Use();
+        glUniformMatrix4fv(viewProjectionUniforms[batch.kind], 1, GL_FALSE, glm::value_ptr(projection));
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, quads[first].picture != 0 ? quads[first].picture : atlas);
+        glBindTexture(GL_TEXTURE_2D, batch.picture != 0 ? batch.picture : atlas);
         glActiveTexture(GL_TEXTURE0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
         ++drawCount;
@@ -526,6 +597,13 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
     }
     const float atlasScale = 1.0f / static_cast<float>(atlasSize);
     const glm::vec2 none[4] = {};
+    // Upright and at the scale the line was rasterised for: one texel a pixel.
+    const glm::vec2 axisX(_node.world[0]);
+    const glm::vec2 axisY(_node.world[1]);
+    const float tolerance = 1e-3f * _canvasScale;
+    const bool isSharp = std::abs(axisX.y) < tolerance && std::abs(axisY.x) < tolerance &&
+                         std::abs(axisX.x - _canvasScale) < tolerance &&
+                         std::abs(axisY.y - _canvasScale) < tolerance;
     for (std::size_t index = 0; index < texts.size(); ++index, top -= lineHeight) {
         // Fetched and drawn one by one: fetching may clear a full atlas,
         // after drawing what was queued.
@@ -535,7 +613,6 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
         }
         const float padding = static_cast<float>(line->padding) / _canvasScale;
         const float width = static_cast<float>(line->width) / _canvasScale;
-        const float height = static_cast<float>(line->height) / _canvasScale;
         const float textWidth = width - 2.0f * padding;
         float left = lowerLeft.x;
         if (_label.horizontalAlignment == HorizontalAlignment::Center) {
@@ -545,22 +622,45 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
         }
         left -= padding;
         const float lineTop = top + padding;
-        const glm::vec2 uvTopLeft(static_cast<float>(line->x) * atlasScale,
-                                  static_cast<float>(line->y) * atlasScale);
-        const glm::vec2 uvBottomRight(static_cast<float>(line->x + line->width) * atlasScale,
-                                      static_cast<float>(line->y + line->height) * atlasScale);
-        const glm::vec2 uv[4] = {
-            {uvTopLeft.x, uvBottomRight.y}, uvTopLeft, {uvBottomRight.x, uvTopLeft.y}, uvBottomRight};
+        if (line->inkWidth <= 0) {
+            continue; // only blanks
+        }
+        // The ink and its blank border: in texels, and in the label's units.
+        const int texelsWide = line->inkWidth + 2;
+        const int texelsHigh = line->inkHeight + 2;
+        const glm::vec2 inkTopLeft(left + static_cast<float>(line->inkLeft - 1) / _canvasScale,
+                                   lineTop - static_cast<float>(line->inkTop - 1) / _canvasScale);
+        const glm::vec2 inkSize(static_cast<float>(texelsWide) / _canvasScale,
+                                static_cast<float>(texelsHigh) / _canvasScale);
+        const glm::vec2 texelTopLeft(static_cast<float>(line->x - 1), static_cast<float>(line->y - 1));
+        const glm::vec2 texelBottomRight = texelTopLeft + glm::vec2(texelsWide, texelsHigh);
         auto emit = [&](const glm::vec2& _offset, const Color& _fill, const Color& _ring) {
-            const glm::vec2 local[4] = {{left, lineTop - height},
-                                        {left, lineTop},
-                                        {left + width, lineTop},
-                                        {left + width, lineTop - height}};
             glm::vec2 corners[4];
-            for (int corner = 0; corner < 4; ++corner) {
-                corners[corner] = ToScreen(_node.world, local[corner] + _offset);
+            glm::vec2 uv[4] = {{texelTopLeft.x, texelBottomRight.y},
+                               texelTopLeft,
+                               {texelBottomRight.x, texelTopLeft.y},
+                               texelBottomRight};
+            int kind = kText;
+            if (isSharp) {
+                // Whole pixels, so each pixel centre falls on one texel.
+                const glm::vec2 at = glm::round(ToScreen(_node.world, inkTopLeft + _offset));
+                const glm::vec2 size(static_cast<float>(texelsWide), static_cast<float>(texelsHigh));
+                corners[0] = {at.x, at.y - size.y};
+                corners[1] = at;
+                corners[2] = {at.x + size.x, at.y};
+                corners[3] = {at.x + size.x, at.y - size.y};
+                kind = kTextSharp;
+            } else {
+                const glm::vec2 local[4] = {{inkTopLeft.x, inkTopLeft.y - inkSize.y},
+                                            inkTopLeft,
+                                            {inkTopLeft.x + inkSize.x, inkTopLeft.y},
+                                            {inkTopLeft.x + inkSize.x, inkTopLeft.y - inkSize.y}};
+                for (int corner = 0; corner < 4; ++corner) {
+                    corners[corner] = ToScreen(_node.world, local[corner] + _offset);
+                    uv[corner] *= atlasScale;
+                }
             }
-            quads.push_back(MakeQuad(kText, 0, corners, uv, _fill, _ring, none, glm::vec2(0.0f), 0.0f));
+            quads.push_back(MakeQuad(kind, 0, corners, uv, _fill, _ring, none, glm::vec2(0.0f), 0.0f));
         };
         if (_label.shadow) {
             Color shadow = _label.shadowColor;
@@ -572,17 +672,32 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
     }
 }
 
-const std::vector<glm::vec4>& UiRenderer::CollectOccluders(Scene& _scene) {
-    occluders.clear();
+void UiRenderer::LayOut(Scene& _scene) {
+    laidOut.clear();
+    laidOutScene = &_scene;
+    laidOutFrame = _scene.GetTime().frameCount;
     EventSystem* events = _scene.GetService<EventSystem>();
     if (events == nullptr) {
-        return occluders;
+        return;
     }
-    quads.clear();
-    for (Canvas* canvas : events->GetCanvases()) {
+    const auto& canvases = events->GetCanvases();
+    if (canvasNodes.size() < canvases.size()) {
+        canvasNodes.resize(canvases.size());
+    }
+    for (std::size_t index = 0; index < canvases.size(); ++index) {
+        std::vector<UiNode>& nodes = canvasNodes[index];
         nodes.clear();
-        canvas->Layout(nodes);
-        for (const UiNode& node : nodes) {
+        canvases[index]->Layout(nodes);
+        laidOut.push_back(LaidOutCanvas{canvases[index]->GetScaleFactor(), &nodes});
+    }
+}
+
+const std::vector<glm::vec4>& UiRenderer::CollectOccluders(Scene& _scene) {
+    occluders.clear();
+    LayOut(_scene);
+    quads.clear();
+    for (const LaidOutCanvas& canvas : laidOut) {
+        for (const UiNode& node : *canvas.nodes) {
             for (const auto& component : node.object->GetAllComponents()) {
                 if (!component->IsEnabled()) {
                     continue;
@@ -622,6 +737,9 @@ void UiRenderer::Render(Scene& _scene) {
     if (events == nullptr) {
         return;
     }
+    // The scene's pictures start to be drawn while the interface is built
+    // and sent: a software rasteriser draws them on other threads meanwhile.
+    glFlush();
     const Screen& screen = _scene.GetScreen();
     glViewport(0, 0, screen.width, screen.height);
     glDisable(GL_DEPTH_TEST);
@@ -632,11 +750,14 @@ void UiRenderer::Render(Scene& _scene) {
                             -1.0f, 1.0f);
     glBindVertexArray(vertexArray);
 
-    for (Canvas* canvas : events->GetCanvases()) {
-        nodes.clear();
-        canvas->Layout(nodes);
-        const float canvasScale = canvas->GetScaleFactor();
-        for (const UiNode& node : nodes) {
+    // Laid out already when this frame's occluders were collected; nothing
+    // moves while the scene is drawn.
+    if (laidOutScene != &_scene || laidOutFrame != _scene.GetTime().frameCount) {
+        LayOut(_scene);
+    }
+    laidOutScene = nullptr;
+    for (const LaidOutCanvas& canvas : laidOut) {
+        for (const UiNode& node : *canvas.nodes) {
             for (const auto& component : node.object->GetAllComponents()) {
                 if (!component->IsEnabled()) {
                     continue;
@@ -644,7 +765,7 @@ void UiRenderer::Render(Scene& _scene) {
                 if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                     DrawImage(*image, node);
                 } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
-                    DrawLabel(*label, node, canvasScale);
+                    DrawLabel(*label, node, canvas.scale);
                 }
             }
         }

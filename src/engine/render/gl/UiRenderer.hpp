@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,11 +25,11 @@ struct UiNode;
 
 // Draws the scene's interface canvases over whatever is in the framebuffer,
 // in draw order (canvases by sorting order, then parents before children,
-// siblings in order). Everything goes through one shader and one atlas of
-// text lines, so a whole screen costs one draw call plus one per change of
-// picture; a text line is rasterised once and kept in the atlas until the
-// atlas fills up (it is then cleared and refilled). Pictures are PNG files
-// below the assets folder, read once. Needs a current GL context.
+// siblings in order). A few small programs and one atlas of text lines, with
+// quads regrouped where that keeps the picture, so a whole screen costs a
+// few draw calls; a text line is rasterised once and kept in the atlas until
+// the atlas fills up (it is then cleared and refilled). Pictures are PNG
+// files below the assets folder, read once. Needs a current GL context.
 class UiRenderer {
 public:
     // Throws std::runtime_error when the shader or the font fails.
@@ -57,7 +58,7 @@ public:
     };
     // One rectangle to draw, in screen pixels.
     struct Quad {
-        int kind = 0;       // the program: kSolid, kShape, kText or kPicture
+        int kind = 0;       // the program: kSolid, kShape, kText, kPicture or kTextSharp
         GLuint picture = 0; // kPicture's texture
         glm::vec4 bounds{0.0f};
         int order = 0; // in draw order
@@ -69,19 +70,31 @@ public:
     static constexpr int kShape = 1; // a rectangle with rounded corners
     static constexpr int kText = 2;
     static constexpr int kPicture = 3;
-    static constexpr int kKinds = 4;
+    static constexpr int kTextSharp = 4; // a text line one texel to a pixel, fetched unfiltered
+    static constexpr int kKinds = 5;
 
 private:
+    // A rasterised line: its whole box (what alignment works with) and, in
+    // the atlas, only the part with ink in it, inside a blank texel border.
     struct AtlasLine {
-        int x = 0, y = 0, width = 0, height = 0;
+        int width = 0, height = 0; // the whole line, 0 when it cannot be drawn
         int padding = 0;
         int lineHeight = 0;
+        int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0; // within the whole line
+        int x = 0, y = 0;                                         // the ink's top-left texel in the atlas
     };
     struct Picture {
         GLuint texture = 0;
         int width = 0, height = 0;
     };
 
+    // The canvases' nodes of this frame, in draw order.
+    struct LaidOutCanvas {
+        float scale = 1.0f;
+        std::vector<UiNode>* nodes = nullptr;
+    };
+
+    void LayOut(Scene& _scene);
     void DrawImage(const Image& _image, const UiNode& _node);
     void DrawLabel(const Label& _label, const UiNode& _node, float _canvasScale);
     const AtlasLine* Line(const std::string& _text, int _pointSize, int _outline);
@@ -95,7 +108,7 @@ private:
     std::filesystem::path fontPath;
     std::filesystem::path assetsDirectory;
     std::unique_ptr<ShaderProgram> programs[kKinds];
-    GLint viewProjectionUniforms[kKinds] = {-1, -1, -1, -1};
+    GLint viewProjectionUniforms[kKinds] = {-1, -1, -1, -1, -1};
     glm::mat4 projection{1.0f};
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
@@ -108,7 +121,11 @@ private:
     std::vector<Quad> quads;
     std::vector<Vertex> vertices;
     std::vector<glm::vec4> occluders;
-    std::vector<UiNode> nodes;
+    std::vector<std::vector<UiNode>> canvasNodes; // kept between frames for their storage
+    std::vector<LaidOutCanvas> laidOut;
+    const Scene* laidOutScene = nullptr; // and the frame, so a second pass in it needs no new layout
+    std::int64_t laidOutFrame = 0;
+    std::vector<std::size_t> drawOrder; // quads by batch
     int drawCount = 0;
     bool isTtfStartedHere = false;
 };
