@@ -49,10 +49,10 @@ void main() {
 }
 )";
 
-// Three programs, as a software rasteriser runs every branch of a shader:
-// plain rounded rectangles, text lines from the atlas (red the glyphs, green
-// their outline) and pictures. shape: half size and corner radius in pixels,
-// for a one-pixel soft edge on the corners.
+// A program for each kind of quad, as a software rasteriser runs every
+// branch of a shader: plain rectangles, rounded ones, text lines and
+// pictures. shape: half size and corner radius in pixels, for a one-pixel
+// soft edge on the corners.
 constexpr const char* kShapeFragment = R"(
 in vec2 uv;
 in vec2 local;
@@ -76,7 +76,11 @@ void main() {
 }
 )";
 
-constexpr const char* kTextFragment = R"(
+// Text lines from the atlas: red the glyphs, green their outline. Drawn at
+// their own size on whole pixels, uv is in texels and fetched unfiltered,
+// which a software rasteriser does far faster and which is as sharp;
+// otherwise it is filtered.
+constexpr const char* kTextCommon = R"(
 in vec2 uv;
 in vec2 local;
 flat in vec4 color;
@@ -84,32 +88,15 @@ flat in vec4 outline;
 flat in vec4 shape;
 uniform sampler2D atlas;
 out vec4 fragColor;
-void main() {
-    vec2 coverage = textureLod(atlas, uv, 0.0).rg;
+vec4 Shade(vec2 coverage) {
     float alpha = coverage.r + coverage.g * (1.0 - coverage.r);
     vec3 rgb = (color.rgb * coverage.r + outline.rgb * coverage.g * (1.0 - coverage.r)) / max(alpha, 1e-4);
-    fragColor = vec4(rgb, alpha * color.a);
+    return vec4(rgb, alpha * color.a);
 }
 )";
-
-// The same for a line drawn one texel to a pixel on whole pixels: uv is in
-// texels, fetched without filtering, which a software rasteriser does far
-// faster and which is as sharp.
-constexpr const char* kTextSharpFragment = R"(
-in vec2 uv;
-in vec2 local;
-flat in vec4 color;
-flat in vec4 outline;
-flat in vec4 shape;
-uniform sampler2D atlas;
-out vec4 fragColor;
-void main() {
-    vec2 coverage = texelFetch(atlas, ivec2(uv), 0).rg;
-    float alpha = coverage.r + coverage.g * (1.0 - coverage.r);
-    vec3 rgb = (color.rgb * coverage.r + outline.rgb * coverage.g * (1.0 - coverage.r)) / max(alpha, 1e-4);
-    fragColor = vec4(rgb, alpha * color.a);
-}
-)";
+constexpr const char* kTextMain = "void main() { fragColor = Shade(textureLod(atlas, uv, 0.0).rg); }\n";
+constexpr const char* kTextSharpMain =
+    "void main() { fragColor = Shade(texelFetch(atlas, ivec2(uv), 0).rg); }\n";
 
 constexpr const char* kPictureFragment = R"(
 in vec2 uv;
@@ -182,8 +169,10 @@ UiRenderer::UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _a
     if (Font(24, 0) == nullptr) {
         throw std::runtime_error("cannot open the font " + fontPath.string() + ": " + TTF_GetError());
     }
-    const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, kTextFragment, kPictureFragment,
-                                           kTextSharpFragment};
+    const std::string text = std::string(kTextCommon) + kTextMain;
+    const std::string sharpText = std::string(kTextCommon) + kTextSharpMain;
+    const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, text.c_str(), kPictureFragment,
+                                           sharpText.c_str()};
     const char* const names[kKinds] = {"interface solid", "interface shape", "interface text",
                                        "interface picture", "interface sharp text"};
     for (int kind = 0; kind < kKinds; ++kind) {
