@@ -2,13 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/LineRasteriser.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
-
-struct _TTF_Font; // SDL_ttf's own opaque type, so this header needs no SDL include
 
 namespace engine {
 
@@ -49,14 +48,12 @@ private:
         std::int64_t lastUsedFrame = 0;
     };
 
-    _TTF_Font* Font(int _pointSize, int _outline);
     bool Rasterise(const std::string& _text, int _pointSize, int _outline, TextTexture& _texture);
 
-    std::filesystem::path fontPath;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts; // (point size, outline)
-    std::map<std::string, Entry> entries;            // by text, size and outline
+    LineRasteriser rasteriser;
+    RasterisedLine line;                  // reused, for its storage
+    std::map<std::string, Entry> entries; // by text, size and outline
     std::int64_t frame = 0;
-    bool isTtfStartedHere = false;
 };
 
 } // namespace engine

@@ -10,8 +10,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <stb_image.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -159,16 +157,7 @@ glm::vec2 ToScreen(const glm::mat4& _world, const glm::vec2& _local) {
 } // namespace
 
 UiRenderer::UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _assetsDirectory)
-    : fontPath(std::move(_fontPath)), assetsDirectory(std::move(_assetsDirectory)) {
-    if (TTF_WasInit() == 0) {
-        if (TTF_Init() != 0) {
-            throw std::runtime_error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-        }
-        isTtfStartedHere = true;
-    }
-    if (Font(24, 0) == nullptr) {
-        throw std::runtime_error("cannot open the font " + fontPath.string() + ": " + TTF_GetError());
-    }
+    : rasteriser(std::move(_fontPath)), assetsDirectory(std::move(_assetsDirectory)) {
     const std::string text = std::string(kTextCommon) + kTextMain;
     const std::string sharpText = std::string(kTextCommon) + kTextSharpMain;
     const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, text.c_str(), kPictureFragment,
@@ -211,9 +200,6 @@ UiRenderer::UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _a
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [key, font] : fonts) {
-        TTF_CloseFont(font);
-    }
     for (auto& [name, picture] : pictures) {
         if (picture.texture != 0) {
             glDeleteTextures(1, &picture.texture);
@@ -222,23 +208,6 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &atlas);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-    if (isTtfStartedHere) {
-        TTF_Quit();
-    }
-}
-
-_TTF_Font* UiRenderer::Font(int _pointSize, int _outline) {
-    const auto key = std::make_pair(_pointSize, _outline);
-    if (auto found = fonts.find(key); found != fonts.end()) {
-        return found->second;
-    }
-    TTF_Font* font = TTF_OpenFont(fontPath.string().c_str(), _pointSize);
-    if (font != nullptr) {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        TTF_SetFontOutline(font, _outline);
-        fonts[key] = font;
-    }
-    return font;
 }
 
 void UiRenderer::ClearAtlas() {
@@ -271,56 +240,16 @@ const UiRenderer::AtlasLine* UiRenderer::Line(const std::string& _text, int _poi
 }
 
 bool UiRenderer::Rasterise(const std::string& _text, int _pointSize, int _outline, AtlasLine& _line) {
-    TTF_Font* fillFont = Font(_pointSize, 0);
-    TTF_Font* ringFont = _outline > 0 ? Font(_pointSize, _outline) : nullptr;
-    if (fillFont == nullptr || (_outline > 0 && ringFont == nullptr)) {
+    if (!rasteriser.Rasterise(_text, _pointSize, _outline, rasterised)) {
         return false;
     }
-    const SDL_Color white{255, 255, 255, 255};
-    auto render = [&](TTF_Font* _font) -> SDL_Surface* {
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(_font, _text.c_str(), white);
-        if (raw == nullptr) {
-            return nullptr;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        return rgba;
-    };
-    SDL_Surface* fill = render(fillFont);
-    if (fill == nullptr) {
-        return false;
-    }
-    SDL_Surface* ring = ringFont != nullptr ? render(ringFont) : nullptr;
-    const int padding = ring != nullptr ? _outline : 0;
-    const int width = ring != nullptr ? std::max(ring->w, fill->w + 2 * padding) : fill->w;
-    const int height = ring != nullptr ? std::max(ring->h, fill->h + 2 * padding) : fill->h;
-    auto alphaAt = [](const SDL_Surface* _surface, int _x, int _y) -> std::uint8_t {
-        if (_surface == nullptr || _x < 0 || _y < 0 || _x >= _surface->w || _y >= _surface->h) {
-            return 0;
-        }
-        const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + _y * _surface->pitch;
-        return row[_x * 4 + 3];
-    };
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
-                                     0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)) *
-                                          4];
-            pixel[0] = alphaAt(fill, x - padding, y - padding);
-            pixel[1] = alphaAt(ring, x, y);
-            pixel[3] = 255;
-        }
-    }
-    SDL_FreeSurface(fill);
-    if (ring != nullptr) {
-        SDL_FreeSurface(ring);
-    }
+    const int width = rasterised.width;
+    const int height = rasterised.height;
+    const std::vector<std::uint8_t>& pixels = rasterised.pixels;
     _line.width = width;
     _line.height = height;
-    _line.padding = padding;
-    _line.lineHeight = TTF_FontHeight(fillFont);
+    _line.padding = rasterised.padding;
+    _line.lineHeight = rasterised.lineHeight;
     // Only the box with ink goes into the atlas, and only it is drawn: most
     // of a line's box is blank, and every pixel drawn costs.
     int inkLeft = width, inkTop = height, inkRight = 0, inkBottom = 0;
@@ -570,11 +499,11 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
         }
         start = end + 1;
     }
-    TTF_Font* font = Font(pointSize, 0);
-    if (font == nullptr) {
+    const int pixelLineHeight = rasteriser.LineHeight(pointSize);
+    if (pixelLineHeight <= 0) {
         return;
     }
-    const float lineHeight = static_cast<float>(TTF_FontHeight(font)) / _canvasScale;
+    const float lineHeight = static_cast<float>(pixelLineHeight) / _canvasScale;
     const glm::vec2 lowerLeft = -_node.pivot * _node.size;
     const glm::vec2 upperRight = lowerLeft + _node.size;
     const float blockHeight = lineHeight * static_cast<float>(texts.size());

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/LineRasteriser.hpp"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct _TTF_Font;
 
 namespace engine {
 
@@ -99,13 +99,13 @@ private:
     void DrawLabel(const Label& _label, const UiNode& _node, float _canvasScale);
     const AtlasLine* Line(const std::string& _text, int _pointSize, int _outline);
     bool Rasterise(const std::string& _text, int _pointSize, int _outline, AtlasLine& _line);
-    _TTF_Font* Font(int _pointSize, int _outline);
     const Picture* PictureFor(const std::string& _name);
     // Draws the quads queued so far, batched.
     void Flush();
     void ClearAtlas();
 
-    std::filesystem::path fontPath;
+    LineRasteriser rasteriser;
+    RasterisedLine rasterised; // reused, for its storage
     std::filesystem::path assetsDirectory;
     std::unique_ptr<ShaderProgram> programs[kKinds];
     GLint viewProjectionUniforms[kKinds] = {-1, -1, -1, -1, -1};
@@ -116,7 +116,6 @@ private:
     int atlasSize = 2048;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::map<std::string, AtlasLine> lines;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts;
     std::map<std::string, Picture> pictures;
     std::vector<Quad> quads;
     std::vector<Vertex> vertices;
@@ -127,7 +126,6 @@ private:
     std::int64_t laidOutFrame = 0;
     std::vector<std::size_t> drawOrder; // quads by batch
     int drawCount = 0;
-    bool isTtfStartedHere = false;
 };
 
 } // namespace engine
