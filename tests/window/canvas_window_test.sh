@@ -8,7 +8,8 @@
 #
 # Usage: canvas_window_test.sh GAME_BINARY SOURCE_DIR
 # Needs DISPLAY; without one the test is skipped (77).
-# With SNIPWALK_WINDOW_TEST_OUTPUT=DIR the screenshots are kept there.
+# With SNIPWALK_WINDOW_TEST_OUTPUT=DIR the screenshots are kept there; with
+# SNIPWALK_NO_FRAME_TIMES set (sanitizer builds) no frame times are taken.
 set -euo pipefail
 
 game="$1"
@@ -155,6 +156,12 @@ echo "window test: canvas: a drag in the hole cut column $hole_column, one on th
 kill -TERM "$game_pid"
 wait "$game_pid" || true
 game_pid=""
+
+if [ -n "${SNIPWALK_NO_FRAME_TIMES:-}" ]; then
+    echo "window test: canvas: no frame times in an instrumented build (the release build prints them)"
+    echo "window test: canvas: passed"
+    exit 0
+fi
 
 # Frame times of the software renderer at 1080x1920: the bare board and the
 # same board under a screen of 40 elements, frame about in one run, so a
