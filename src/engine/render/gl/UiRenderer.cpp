@@ -49,23 +49,7 @@ void main() {
 
 // A program for each kind of quad, as a software rasteriser runs every
 // branch of a shader: plain rectangles, rounded ones, text lines and
-// pictures. shape: half size and corner radius in pixels, for a one-pixel
-// soft edge on the corners.
-constexpr const char* kShapeFragment = R"(
-in vec2 uv;
-in vec2 local;
-flat in vec4 color;
-flat in vec4 outline;
-flat in vec4 shape;
-out vec4 fragColor;
-void main() {
-    float radius = min(shape.z, min(shape.x, shape.y));
-    vec2 q = abs(local) - shape.xy + vec2(radius);
-    float distanceOut = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    fragColor = vec4(color.rgb, color.a * clamp(0.5 - distanceOut, 0.0, 1.0));
-}
-)";
-
+// pictures. The plain one reads nothing but its colour.
 constexpr const char* kSolidFragment = R"(
 flat in vec4 color;
 out vec4 fragColor;
@@ -74,42 +58,41 @@ void main() {
 }
 )";
 
-// Text lines from the atlas: red the glyphs, green their outline. Drawn at
-// their own size on whole pixels, uv is in texels and fetched unfiltered,
-// which a software rasteriser does far faster and which is as sharp;
-// otherwise it is filtered.
-constexpr const char* kTextCommon = R"(
+// What the others share. shape: half size and corner radius in pixels, for
+// a one-pixel soft edge on the corners. Text lines come from the atlas: red
+// the glyphs, green their outline.
+constexpr const char* kFragmentCommon = R"(
 in vec2 uv;
 in vec2 local;
 flat in vec4 color;
 flat in vec4 outline;
 flat in vec4 shape;
 uniform sampler2D atlas;
+uniform sampler2D picture;
 out vec4 fragColor;
-vec4 Shade(vec2 coverage) {
+float InsideCorners() {
+    float radius = min(shape.z, min(shape.x, shape.y));
+    vec2 q = abs(local) - shape.xy + vec2(radius);
+    float distanceOut = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    return clamp(0.5 - distanceOut, 0.0, 1.0);
+}
+vec4 TextColour(vec2 coverage) {
     float alpha = coverage.r + coverage.g * (1.0 - coverage.r);
     vec3 rgb = (color.rgb * coverage.r + outline.rgb * coverage.g * (1.0 - coverage.r)) / max(alpha, 1e-4);
     return vec4(rgb, alpha * color.a);
 }
 )";
-constexpr const char* kTextMain = "void main() { fragColor = Shade(textureLod(atlas, uv, 0.0).rg); }\n";
+constexpr const char* kShapeMain =
+    "void main() { fragColor = vec4(color.rgb, color.a * InsideCorners()); }\n";
+// A line drawn at its own size on whole pixels has uv in texels, fetched
+// unfiltered: far faster on a software rasteriser, and as sharp.
+constexpr const char* kTextMain = "void main() { fragColor = TextColour(textureLod(atlas, uv, 0.0).rg); }\n";
 constexpr const char* kTextSharpMain =
-    "void main() { fragColor = Shade(texelFetch(atlas, ivec2(uv), 0).rg); }\n";
-
-constexpr const char* kPictureFragment = R"(
-in vec2 uv;
-in vec2 local;
-flat in vec4 color;
-flat in vec4 outline;
-flat in vec4 shape;
-uniform sampler2D picture;
-out vec4 fragColor;
+    "void main() { fragColor = TextColour(texelFetch(atlas, ivec2(uv), 0).rg); }\n";
+constexpr const char* kPictureMain = R"(
 void main() {
     vec4 base = color * textureLod(picture, uv, 0.0);
-    float radius = min(shape.z, min(shape.x, shape.y));
-    vec2 q = abs(local) - shape.xy + vec2(radius);
-    float distanceOut = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    fragColor = vec4(base.rgb, base.a * clamp(0.5 - distanceOut, 0.0, 1.0));
+    fragColor = vec4(base.rgb, base.a * InsideCorners());
 }
 )";
 
@@ -158,10 +141,9 @@ glm::vec2 ToScreen(const glm::mat4& _world, const glm::vec2& _local) {
 
 UiRenderer::UiRenderer(std::filesystem::path _fontPath, std::filesystem::path _assetsDirectory)
     : rasteriser(std::move(_fontPath)), assetsDirectory(std::move(_assetsDirectory)) {
-    const std::string text = std::string(kTextCommon) + kTextMain;
-    const std::string sharpText = std::string(kTextCommon) + kTextSharpMain;
-    const char* const fragments[kKinds] = {kSolidFragment, kShapeFragment, text.c_str(), kPictureFragment,
-                                           sharpText.c_str()};
+    const std::string common = kFragmentCommon;
+    const std::string fragments[kKinds] = {kSolidFragment, common + kShapeMain, common + kTextMain,
+                                           common + kPictureMain, common + kTextSharpMain};
     const char* const names[kKinds] = {"interface solid", "interface shape", "interface text",
                                        "interface picture", "interface sharp text"};
     for (int kind = 0; kind < kKinds; ++kind) {
@@ -526,8 +508,8 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
         // Fetched and drawn one by one: fetching may clear a full atlas,
         // after drawing what was queued.
         const AtlasLine* line = texts[index].empty() ? nullptr : Line(texts[index], pointSize, outline);
-        if (line == nullptr) {
-            continue;
+        if (line == nullptr || line->inkWidth <= 0) {
+            continue; // nothing, or only blanks
         }
         const float padding = static_cast<float>(line->padding) / _canvasScale;
         const float width = static_cast<float>(line->width) / _canvasScale;
@@ -540,9 +522,6 @@ void UiRenderer::DrawLabel(const Label& _label, const UiNode& _node, float _canv
         }
         left -= padding;
         const float lineTop = top + padding;
-        if (line->inkWidth <= 0) {
-            continue; // only blanks
-        }
         // The ink and its blank border: in texels, and in the label's units.
         const int texelsWide = line->inkWidth + 2;
         const int texelsHigh = line->inkHeight + 2;
