@@ -16,7 +16,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kTextColour{0.10f, 0.12f, 0.18f, 1.0f}; // dark on the light background
+constexpr glm::vec4 kTextColour{0.98f, 0.98f, 0.96f, 1.0f}; // light, in the dark outline world text gets
 constexpr glm::vec4 kFingerColour{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 kTrailColour{0.98f, 0.86f, 0.25f, 0.8f}; // the selection's yellow
 constexpr float kTextSize = 0.34f; // a line of about 27 characters fits a 9:21 phone's view

@@ -133,6 +133,9 @@ constexpr glm::vec3 kOutlineColor{0.08f, 0.07f, 0.10f};
 
 // Font sizes come in steps, so a text shrinking on screen does not make a
 // texture in every frame.
+// Of the screen's width, the most a line facing the camera may take.
+constexpr float kMaxTextWidth = 0.94f;
+
 int PointSizeFor(float _pixelLineHeight) {
     const float points = _pixelLineHeight / 1.17f; // DejaVu's line is about 1.17 points
     const int size = static_cast<int>(std::ceil(points));
@@ -319,6 +322,7 @@ void Renderer::Render(const Scene& _scene, const std::vector<glm::vec4>& _occlud
         view.up = transform.Up();
         view.viewDeterminant = Determinant3(viewMatrix);
         view.orthographic = camera->orthographic;
+        view.screenWidth = width;
         view.screenHeight = height;
         view.worldUnitsPerPixel =
             camera->orthographic
@@ -444,18 +448,38 @@ bool Renderer::MakeTextInstance(const WorldText& _text, const glm::mat4& _world,
         const float depth = std::max(0.01f, glm::dot(origin - _view.position, _view.forward));
         pixelsPerWorldUnit /= depth;
     }
-    const float pixelLine =
-        std::min(lineWorldHeight * pixelsPerWorldUnit, static_cast<float>(_view.screenHeight));
+    float pixelLine = std::min(lineWorldHeight * pixelsPerWorldUnit, static_cast<float>(_view.screenHeight));
     if (pixelLine < 1.0f) {
         return false;
     }
-    const int outline = pixelLine >= 14.0f ? settings.worldTextOutline : (pixelLine >= 8.0f ? 1 : 0);
-    const TextTexture* texture = texts->Get(_text.text, PointSizeFor(pixelLine), outline);
-    if (texture == nullptr || texture->lineHeight <= 0) {
+    auto fetch = [&]() {
+        const int outline = pixelLine >= 14.0f ? settings.worldTextOutline : (pixelLine >= 8.0f ? 1 : 0);
+        const TextTexture* found = texts->Get(_text.text, PointSizeFor(pixelLine), outline);
+        return found != nullptr && found->lineHeight > 0 ? found : nullptr;
+    };
+    const TextTexture* texture = fetch();
+    if (texture == nullptr) {
         return false;
     }
+    float fontSize = _text.fontSize;
+    if (_text.facingCamera) {
+        // A line wider than the screen (a tall phone frames a small board
+        // closely) is made smaller rather than cut off at the edges.
+        const float maxWidth = kMaxTextWidth * static_cast<float>(_view.screenWidth);
+        const float width = static_cast<float>(texture->width) * pixelLine /
+                            static_cast<float>(texture->lineHeight) * glm::length(axisX) / glm::length(axisY);
+        if (width > maxWidth) {
+            const float shrink = maxWidth / width;
+            fontSize *= shrink;
+            pixelLine *= shrink;
+            texture = fetch();
+            if (texture == nullptr) {
+                return false;
+            }
+        }
+    }
     // The line's height maps to fontSize; the outline's padding goes round it.
-    const float unitsPerTexel = _text.fontSize / static_cast<float>(texture->lineHeight);
+    const float unitsPerTexel = fontSize / static_cast<float>(texture->lineHeight);
     const glm::vec3 unitX = axisX * unitsPerTexel;
     const glm::vec3 unitY = axisY * unitsPerTexel;
     const float textWidth = static_cast<float>(texture->width - 2 * texture->padding);

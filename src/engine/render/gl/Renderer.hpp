@@ -102,6 +102,7 @@ private:
         float viewDeterminant = 1.0f;
         float worldUnitsPerPixel = 0.01f; // at unit depth for perspective
         bool orthographic = true;
+        int screenWidth = 1;
         int screenHeight = 1;
     };
     struct Collected {
